@@ -1,0 +1,70 @@
+# Helpers shared by every folder's CMakeLists.
+
+# A program of the product: written into the run folder.
+function(quorvane_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVANE_RUN_DIR})
+endfunction()
+
+# A GoogleTest suite. LABELS: "gl" needs a display (run under Xvfb), "data" needs the generated
+# run folder, "threads" is also run under ThreadSanitizer.
+#   quorvane_test(NAME name SOURCES ... LIBS ... [LABELS ...])
+function(quorvane_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(QUORVANE_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
+    return()
+  endif()
+  if(QUORVANE_SANITIZE AND "data" IN_LIST T_LABELS)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVANE_TEST_BIN_DIR})
+  target_compile_definitions(${T_NAME} PRIVATE
+    QUORVANE_RUN_DIR="${QUORVANE_RUN_DIR}"
+    QUORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(labels ${T_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QUORVANE_TEST=1")
+  add_dependencies(all_tests ${T_NAME})
+endfunction()
+
+# A Google Benchmark program in bench/.
+function(quorvane_bench target)
+  add_executable(${target} ${ARGN})
+  target_link_libraries(${target} PRIVATE benchmark::benchmark)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# A library made of the .cpp files of the current folder (RECURSE: and of its subfolders,
+# the backends), with PUBLIC include directory INCLUDE (default: the folder itself).
+# Without sources yet it is an interface library, so a folder can stand before its code.
+#   quorvane_library(target [RECURSE] [INCLUDE dir] [EXCLUDE file...] [LIBS ...])
+function(quorvane_library target)
+  cmake_parse_arguments(L "RECURSE" "INCLUDE" "EXCLUDE;LIBS" ${ARGN})
+  if(L_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  endif()
+  foreach(ex ${L_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+  endforeach()
+  if(NOT L_INCLUDE)
+    set(L_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${L_INCLUDE})
+    target_link_libraries(${target} PUBLIC ${L_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${L_INCLUDE})
+    target_link_libraries(${target} INTERFACE ${L_LIBS})
+  endif()
+endfunction()

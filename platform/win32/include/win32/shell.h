@@ -1,0 +1,2 @@
+// Filled in with the shell calls.
+#pragma once

@@ -1,0 +1,2 @@
+// Filled in with the window calls.
+#pragma once
