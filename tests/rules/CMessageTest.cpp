@@ -1,0 +1,182 @@
+#include "CMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<uint8_t> PackBytes(const CMessage& m) {
+  uint8_t* frame = m.Pack();
+  uint32_t total;
+  std::memcpy(&total, frame, 4);
+  std::vector<uint8_t> bytes(frame, frame + total);
+  delete[] frame;
+  return bytes;
+}
+
+int16_t Square(int16_t v) { return v; }
+
+}  // namespace
+
+TEST(CMessage, EmptyMessagePacksToEightBytes) {
+  CMessage m;
+  EXPECT_EQ(PackBytes(m), (std::vector<uint8_t>{8, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(CMessage, TwoSquaresPackToFourteenBytes) {
+  CMessage m;
+  int16_t a = 9, b = 18;
+  m.SetType(3).Write(&a, 2, TAG_SQUARE).Write(&b, 2, TAG_SQUARE);
+  EXPECT_EQ(PackBytes(m), (std::vector<uint8_t>{0x0E, 0, 0, 0, 3, 0, 0, 0, 4, 9, 0, 4, 0x12, 0}));
+}
+
+TEST(CMessage, PeekTagAnswersEndOnEmptyAndFullyRead) {
+  CMessage m;
+  EXPECT_EQ(m.PeekTag(), 11u);
+  int32_t v = 7, out = 0;
+  m.Write(&v, 4, TAG_INT);
+  EXPECT_EQ(m.PeekTag(), 5u);
+  m.Rewind().Read(&out, 4, TAG_INT);
+  EXPECT_EQ(out, 7);
+  EXPECT_EQ(m.PeekTag(), 11u);
+}
+
+TEST(CMessage, MismatchedTagLeavesOutputAndCursor) {
+  CMessage m;
+  int16_t sq = Square(-1);
+  m.Write(&sq, 2, TAG_SQUARE);
+  int32_t wrong = 1234;
+  m.Rewind().Read(&wrong, 4, TAG_INT);
+  EXPECT_EQ(wrong, 1234);
+  EXPECT_EQ(m.PeekTag(), 4u);
+  int16_t got = 0;
+  m.Read(&got, 2, TAG_SQUARE);
+  EXPECT_EQ(got, -1);
+}
+
+TEST(CMessage, ShortReadCopiesWhatIsLeft) {
+  CMessage m;
+  uint8_t b = 0xAB;
+  m.Write(&b, 1, TAG_INT);  // a narrower field than the reader expects
+  uint32_t out = 0;
+  m.Rewind().Read(&out, 4, TAG_INT);
+  EXPECT_EQ(out, 0xABu);
+  EXPECT_EQ(m.PeekTag(), 11u);
+}
+
+struct StringCase {
+  uint32_t max;
+  const char* expected;
+  uint32_t nextTag;  // where the cursor stands afterwards
+};
+
+TEST(CMessage, ReadStringCutsAndTerminates) {
+  const StringCase cases[] = {
+      {4, "abc", 11},  // the whole text and its NUL
+      {3, "ab", 0},    // cut: the cursor stays on the text's NUL
+      {1, "", 'b'},
+      {100, "abc", 11},
+  };
+  for (const StringCase& c : cases) {
+    CMessage m;
+    m.Write("abc", 4, TAG_STRING);
+    ASSERT_EQ(m.Payload(), (std::vector<uint8_t>{0x0A, 'a', 'b', 'c', 0}));
+    char out[128];
+    std::memset(out, 'x', sizeof out);
+    m.Rewind().ReadString(out, c.max);
+    EXPECT_STREQ(out, c.expected) << "max " << c.max;
+    EXPECT_EQ(m.PeekTag(), c.nextTag) << "max " << c.max;
+  }
+}
+
+TEST(CMessage, ReadStringWithMaxZeroSkipsOnlyTheTag) {
+  CMessage m;
+  m.Write("a", 2, TAG_STRING);
+  char out[4] = "zz";
+  m.Rewind().ReadString(out, 0);
+  EXPECT_STREQ(out, "zz");
+  EXPECT_EQ(m.PeekTag(), uint32_t('a'));
+}
+
+TEST(CMessage, ReadStringWithoutNulStopsAtPayloadEnd) {
+  CMessage m;
+  m.Write("abc", 3, TAG_STRING);  // a peer's text without its NUL
+  char out[16];
+  std::memset(out, 'x', sizeof out);
+  m.Rewind().ReadString(out, sizeof out);
+  EXPECT_STREQ(out, "abc");
+  EXPECT_EQ(m.PeekTag(), 11u);
+  m.Rewind().ReadString(out, 3);
+  EXPECT_STREQ(out, "ab");
+
+  CMessage bare;
+  bare.Write(nullptr, 0, TAG_STRING);  // only the tag
+  out[0] = 'x';
+  bare.Rewind().ReadString(out, sizeof out);
+  EXPECT_STREQ(out, "");
+}
+
+TEST(CMessage, ReadStringOnOtherTagDoesNothing) {
+  CMessage m;
+  int32_t v = 1;
+  m.Write(&v, 4, TAG_INT);
+  char out[4] = "zz";
+  m.Rewind().ReadString(out, 4);
+  EXPECT_STREQ(out, "zz");
+  EXPECT_EQ(m.PeekTag(), 5u);
+}
+
+TEST(CMessage, SetTypeEmptiesPayload) {
+  CMessage m;
+  int32_t v = 1;
+  m.Write(&v, 4, TAG_INT).SetType(9);
+  EXPECT_EQ(m.type, 9u);
+  EXPECT_TRUE(m.Payload().empty());
+}
+
+TEST(CMessage, UnpackRoundTrip) {
+  CMessage m;
+  int16_t sq = 27;
+  float secs = 2.5f;
+  m.SetType(8).Write(&sq, 2, TAG_SQUARE).Write(&secs, 4, TAG_FLOAT).Write("hi", 3, TAG_STRING);
+  CMessage r;
+  r.Unpack(m.Pack());  // the frame is freed by Unpack (checked by the leak sanitizer)
+  EXPECT_EQ(r.type, 8u);
+  EXPECT_EQ(r.Payload(), m.Payload());
+  int16_t gotSq = 0;
+  float gotSecs = 0;
+  char text[8];
+  r.Rewind().Read(&gotSq, 2, TAG_SQUARE).Read(&gotSecs, 4, TAG_FLOAT).ReadString(text, sizeof text);
+  EXPECT_EQ(gotSq, 27);
+  EXPECT_EQ(gotSecs, 2.5f);
+  EXPECT_STREQ(text, "hi");
+}
+
+TEST(CMessage, UnpackChecksItsFrame) {
+  struct Case {
+    std::vector<uint8_t> frame;
+    uint32_t bufferSize;
+    uint32_t type;
+    size_t payload;
+  };
+  const Case cases[] = {
+      {{3, 0, 0, 0, 5, 0, 0, 0}, 8, 5, 0},              // announces fewer than the header
+      {{0, 0, 0, 0, 5, 0, 0, 0}, 8, 5, 0},
+      {{200, 0, 0, 0, 6, 0, 0, 0, 1, 2}, 10, 6, 2},     // announces more than it holds
+      {{10, 0, 0, 0, 7, 0, 0, 0, 1, 2}, 10, 7, 2},
+      {{10, 0, 0, 0}, 4, 0, 0},                          // not even a header
+  };
+  for (const Case& c : cases) {
+    uint8_t* frame = new uint8_t[c.frame.size()];
+    std::memcpy(frame, c.frame.data(), c.frame.size());
+    CMessage m;
+    m.Unpack(frame, c.bufferSize);
+    EXPECT_EQ(m.type, c.type);
+    EXPECT_EQ(m.Payload().size(), c.payload);
+  }
+  CMessage m;
+  m.Unpack(nullptr);
+  EXPECT_EQ(m.type, 0u);
+}
