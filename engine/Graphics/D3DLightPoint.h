@@ -25,7 +25,7 @@ class D3DLightPoint : public ILightPoint, public D3DLight {
 
  private:
   Color m_specular;
-  float m_range = 0.0f;
+  float m_range = 100.0f;  // callers set the range they use
   float m_attenuation = 1.0f;
   Vector3 m_position;
   D3DLightInfo m_info;

@@ -33,10 +33,10 @@ class D3DLightSpot : public ILightSpot, public D3DLight {
 
  private:
   Color m_specular;
-  float m_range = 0.0f;
+  float m_range = 100.0f;  // callers set the range they use
   float m_attenuation = 1.0f;
-  float m_innerCone = 0.0f;
-  float m_outerCone = 0.0f;
+  float m_innerCone = 0.5236f;  // 30 degrees
+  float m_outerCone = 0.7854f;  // 45 degrees
   Vector3 m_direction;
   Vector3 m_position;
   D3DLightInfo m_info;
