@@ -1,0 +1,8 @@
+#include "D3DPipeline.h"
+
+#include "D3DRenderer.h"
+
+IDirect3DDevice8* D3DPipeline::GetDevice() const {
+  D3DRenderer* renderer = GetRendererInstance();
+  return renderer ? renderer->GetDevice() : nullptr;
+}
