@@ -5,14 +5,14 @@
 #include "IGraphicsRenderer.h"
 #include "ISprite.h"
 
-namespace {
-
-float NowSeconds() { return float(timeGetTime()) / 1000.0f; }
-
-}  // namespace
-
-D3DAnim2D::D3DAnim2D(IDirect3DDevice8* device) : m_device(device), m_nextChange(NowSeconds()) {
+D3DAnim2D::D3DAnim2D(IDirect3DDevice8* device) : m_device(device), m_start(timeGetTime()), m_nextChange(NowSeconds()) {
   m_frames.reserve(10);
+}
+
+float D3DAnim2D::NowSeconds() const {
+  // Counted from the animation's creation: seconds since boot in a float lose their
+  // milliseconds after a few days, and the unsigned difference survives the clock's wrap.
+  return float(DWORD(timeGetTime() - m_start)) / 1000.0f;
 }
 
 D3DAnim2D::~D3DAnim2D() {

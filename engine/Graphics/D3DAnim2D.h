@@ -34,6 +34,8 @@ class D3DAnim2D : public IAnim2D, public RefCounted {
   int32_t GetFrameCount() const { return m_frameCount; }
 
  private:
+  float NowSeconds() const;
+
   Vector3 m_position;
   float m_width = 0.0f;
   float m_height = 0.0f;
@@ -42,5 +44,6 @@ class D3DAnim2D : public IAnim2D, public RefCounted {
   int32_t m_current = 0;
   int32_t m_frameCount = 0;
   float m_frameTime = 0.0f;
-  float m_nextChange;
+  DWORD m_start;       // millisecond clock at creation
+  float m_nextChange;  // seconds after m_start
 };
