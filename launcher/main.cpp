@@ -1,2 +1,19 @@
-// The launcher's entry point.
-int main() { return 0; }
+// The launcher's entry point: runs the launch script once; a failure is reported, never fatal.
+#include <windows.h>
+
+#include "CError.h"
+#include "GraphicsRuntime.h"
+#include "RegApp.h"
+
+int main() {
+  SetMachineValueProvider(MakeGraphicsRuntimeProvider(MachineGraphicsRuntime));
+  try {
+    // Never deleted: the process ends as soon as the script has run.
+    CRegApp* app = new CRegApp;
+    app->Run(nullptr);
+  } catch (CError* error) {
+    error->Report();
+    delete error;
+  }
+  return 0;
+}
