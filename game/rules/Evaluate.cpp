@@ -1,0 +1,42 @@
+#include "Evaluate.h"
+
+int32_t EvaluateBoard(const BoardNode& node) {
+  const uint8_t* sq = node.squares;
+  int32_t first = 0, second = 0;
+  for (int index = 0; index < kBoardSquares; ++index) {
+    bool edgeRow = index < 4 || index >= 28;
+    switch (sq[index]) {
+      case PIECE_FIRST_MAN: first += 8; break;
+      case PIECE_FIRST_KING: first += edgeRow ? 11 : 12; break;
+      case PIECE_SECOND_MAN: second += 8; break;
+      case PIECE_SECOND_KING: second += edgeRow ? 11 : 12; break;
+      default: break;
+    }
+  }
+  if (sq[0] == PIECE_FIRST_MAN && sq[2] == PIECE_FIRST_MAN) first += 2;
+  if (sq[29] == PIECE_SECOND_MAN && sq[31] == PIECE_SECOND_MAN) second += 2;
+  int32_t sum = first - second;
+  if (first == 0) sum -= 25000;
+  if (second == 0) sum += 25000;
+  return node.side == SIDE_FIRST ? sum : -sum;
+}
+
+int32_t TieBreakScore(const BoardNode& node) {
+  int32_t total = 0;
+  for (int p = 0; p < kBoardSquares; ++p) {
+    uint8_t code = node.squares[p];
+    if (code != PIECE_SECOND_MAN && code != PIECE_SECOND_KING) continue;
+    int pr = IndexRow(p), pc = IndexColumn(p);
+    for (int q = 0; q < kBoardSquares; ++q) {
+      uint8_t other = node.squares[q];
+      if (other != PIECE_FIRST_MAN && other != PIECE_FIRST_KING) continue;
+      if (code == PIECE_SECOND_MAN) {
+        total += -16 * pr;  // closer to the crowning row
+      } else {
+        int dr = pr - IndexRow(q), dc = pc - IndexColumn(q);
+        total += 16 - (dr < 0 ? -dr : dr) - (dc < 0 ? -dc : dc);  // close to the opponent
+      }
+    }
+  }
+  return total;
+}

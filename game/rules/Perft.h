@@ -1,0 +1,9 @@
+// Leaf counts of the move generator, to check it against the published counts.
+#pragma once
+
+#include <cstdint>
+
+#include "Board.h"
+#include "MoveGen.h"
+
+uint64_t Perft(SearchContext& context, const BoardNode& node, int depth);

@@ -1,0 +1,278 @@
+#include "Search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Evaluate.h"
+
+namespace {
+
+constexpr int32_t kInfinity = 40000;
+
+const LevelRow kShippedLevels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
+                                     {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
+LevelRow g_levels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
+                         {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
+
+struct Zobrist {
+  uint64_t piece[kBoardSquares][4];
+  uint64_t secondToMove;
+  uint64_t forced;
+  Zobrist() {
+    uint64_t s = 0x9E3779B97F4A7C15ull;
+    auto next = [&s] {
+      uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+      z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+      z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+      return z ^ (z >> 31);
+    };
+    for (auto& square : piece)
+      for (uint64_t& key : square) key = next();
+    secondToMove = next();
+    forced = next();
+  }
+};
+const Zobrist g_zobrist;
+
+uint64_t HashNode(const BoardNode& node, bool forced) {
+  uint64_t h = node.side == SIDE_FIRST ? 0 : g_zobrist.secondToMove;
+  if (forced) h ^= g_zobrist.forced;
+  for (int i = 0; i < kBoardSquares; ++i)
+    if (node.squares[i] < 4) h ^= g_zobrist.piece[i][node.squares[i]];
+  return h;
+}
+
+}  // namespace
+
+int ClampLevel(int level) { return level < 1 ? 1 : (level > 10 ? 10 : level); }
+
+const LevelRow& GetLevelRow(int level) { return g_levels[ClampLevel(level) - 1]; }
+
+void ConfigureLevel(int level, int depth, int percent) {
+  if (level < 1 || level > 10) return;
+  depth = std::clamp<int>(depth, 1, kMaxSearchDepth);
+  g_levels[level - 1] = {depth, percent};
+}
+
+void ResetLevelTable() { std::memcpy(g_levels, kShippedLevels, sizeof g_levels); }
+
+void SearchDepth::Adjust(int32_t delta) {
+  int64_t d = static_cast<int64_t>(current) + delta;
+  if (d <= 0) d = 1;
+  if (d > static_cast<int64_t>(maximum)) d = maximum;
+  current = static_cast<uint32_t>(d);
+}
+
+void SearchDepth::Raise(int32_t delta) {
+  int64_t m = static_cast<int64_t>(current) + delta;
+  maximum = static_cast<uint32_t>(m < 1 ? 1 : m);
+  Adjust(delta);
+}
+
+// Values depend only on the position, the remaining depth and the capture rule, so entries
+// stay valid between searches. A value is used only at its own depth; any entry orders moves.
+class TranspositionTable {
+ public:
+  enum Bound : uint8_t { NONE = 0, EXACT, LOWER, UPPER };
+  struct Entry {
+    uint64_t key;
+    int32_t value;
+    uint8_t depth;
+    uint8_t bound;
+    uint8_t best;  // index of the best child in generation order, 255 none
+    uint8_t pad;
+  };
+  static constexpr size_t kSize = size_t(1) << 19;
+
+  TranspositionTable() : m_entries(kSize) {}
+  Entry& Slot(uint64_t key) { return m_entries[key & (kSize - 1)]; }
+
+ private:
+  std::vector<Entry> m_entries;
+};
+
+Search::Search(SearchContext& context, const std::atomic<bool>* abort)
+    : m_ctx(context), m_abort(abort) {}
+
+Search::~Search() = default;
+
+bool Search::Aborted() {
+  if (!m_aborted && m_abort != nullptr && m_abort->load(std::memory_order_relaxed)) m_aborted = true;
+  return m_aborted;
+}
+
+int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth) {
+  ++nodes;
+  if (Aborted()) return 0;
+  if (depth == 0) return EvaluateBoard(node);
+  MoveList* children = m_ctx.GenerateMoves(node);
+  int32_t best;
+  if (children->count == 0) {
+    best = EvaluateBoard(node);
+    if (best < -16) best += 16;
+  } else {
+    best = alpha;
+  }
+  for (uint32_t i = 0; i < children->count && best < beta; ++i) {
+    int32_t v = -NegamaxPlain(*children->nodes[i], -beta, -best, depth - 1);
+    if (m_aborted) break;
+    if (v > best) best = v;
+  }
+  m_ctx.FreeMoveList(children);
+  return best;
+}
+
+int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth) {
+  ++nodes;
+  if (Aborted()) return 0;
+  if (depth == 0) return EvaluateBoard(node);
+  uint64_t key = HashNode(node, m_ctx.forcedCapture);
+  TranspositionTable::Entry& slot = m_table->Slot(key);
+  uint8_t hint = 255;
+  if (slot.key == key && slot.bound != TranspositionTable::NONE) {
+    if (slot.depth == depth) {
+      if (slot.bound == TranspositionTable::EXACT) return slot.value;
+      if (slot.bound == TranspositionTable::LOWER && slot.value >= beta) return slot.value;
+      if (slot.bound == TranspositionTable::UPPER && slot.value <= alpha) return slot.value;
+    }
+    hint = slot.best;
+  }
+  MoveList* children = m_ctx.GenerateMoves(node);
+  int32_t best;
+  uint32_t count = children->count;
+  if (count == 0) {
+    best = EvaluateBoard(node);
+    if (best < -16) best += 16;
+    m_ctx.FreeMoveList(children);
+    return best;  // exact at every depth: no need to store
+  }
+  // The remembered best child first, then the rest in generation order.
+  uint8_t order[256];
+  uint32_t n = 0;
+  if (hint < count) order[n++] = hint;
+  for (uint32_t i = 0; i < count && n < 256; ++i)
+    if (i != hint) order[n++] = static_cast<uint8_t>(i);
+  best = alpha;
+  uint8_t bestIndex = 255;
+  for (uint32_t k = 0; k < n && best < beta; ++k) {
+    int32_t v = -Negamax(*children->nodes[order[k]], -beta, -best, depth - 1);
+    if (m_aborted) break;
+    if (v > best) {
+      best = v;
+      bestIndex = order[k];
+    }
+  }
+  // More than 256 children is beyond any position seen in play; search the rest plainly.
+  for (uint32_t i = 256; i < count && best < beta && !m_aborted; ++i) {
+    int32_t v = -Negamax(*children->nodes[i], -beta, -best, depth - 1);
+    if (!m_aborted && v > best) best = v;
+  }
+  m_ctx.FreeMoveList(children);
+  if (m_aborted) return 0;
+  TranspositionTable::Entry& entry = m_table->Slot(key);
+  entry.key = key;
+  entry.value = best;
+  entry.depth = static_cast<uint8_t>(depth);
+  entry.bound = best <= alpha ? TranspositionTable::UPPER
+                              : (best >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT);
+  if (bestIndex != 255 || entry.bound != TranspositionTable::UPPER) entry.best = bestIndex;
+  else if (hint < count) entry.best = hint;
+  else entry.best = 255;
+  return best;
+}
+
+// Searches every root child in the order of `values` from the last iteration; a child needs an
+// exact value only when it reaches the best so far, so later children search a window that
+// starts just below it. Fills values[i] (exact when >= the returned best).
+int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) {
+  uint32_t count = children->count;
+  std::vector<uint32_t>& order = m_rootOrder;
+  order.resize(count);
+  for (uint32_t i = 0; i < count; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [values](uint32_t a, uint32_t b) { return values[a] > values[b]; });
+  int32_t best = -kInfinity;
+  for (uint32_t k = 0; k < count; ++k) {
+    uint32_t i = order[k];
+    int32_t floor = best == -kInfinity ? -kInfinity : best - 1;
+    int32_t v = -Negamax(*children->nodes[i], -kInfinity, -floor, depth - 1);
+    if (m_aborted) return 0;
+    values[i] = v;
+    if (v > best) best = v;
+  }
+  return best;
+}
+
+MoveList* Search::Run(const BoardNode& position, uint32_t depth, bool plain) {
+  if (depth < 1) depth = 1;
+  m_aborted = false;
+  MoveList* result = m_ctx.AllocMoveList();
+  MoveList* children = m_ctx.GenerateMoves(position);
+  if (children->count == 1) {
+    BoardNode* copy = m_ctx.AllocBoardNode();
+    CopyBoardNode(*copy, *children->nodes[0]);
+    copy->score = -kInfinity;
+    result->Append(copy);
+  } else if (children->count > 1) {
+    uint32_t count = children->count;
+    std::vector<int32_t>& values = m_rootValues;
+    values.assign(count, 0);
+    int32_t best = -kInfinity;
+    if (plain) {
+      for (uint32_t i = 0; i < count && !m_aborted; ++i) {
+        int32_t v = -NegamaxPlain(*children->nodes[i], -kInfinity, kInfinity, depth - 1);
+        values[i] = v;
+        if (v > best) best = v;
+      }
+    } else {
+      if (!m_table) m_table.reset(new TranspositionTable);
+      // Shallower passes first: they fill the table with the moves to try first.
+      for (uint32_t d = 1; d <= depth && !m_aborted; ++d) best = SearchRoot(children, d, values.data());
+    }
+    if (!m_aborted) {
+      for (uint32_t i = 0; i < count; ++i) {
+        if (values[i] != best) continue;
+        BoardNode* copy = m_ctx.AllocBoardNode();
+        CopyBoardNode(*copy, *children->nodes[i]);
+        copy->score = best;
+        result->Append(copy);
+      }
+    }
+  }
+  m_ctx.FreeMoveList(children);
+  if (Aborted()) {
+    m_ctx.FreeMoveList(result);
+    return nullptr;
+  }
+  BreakTies(m_ctx, result);
+  return result;
+}
+
+void BreakTies(SearchContext& context, MoveList* list) {
+  if (list == nullptr || list->count < 2) return;
+  int32_t value = list->nodes[0]->score;
+  int32_t top = 0;
+  for (uint32_t i = 0; i < list->count; ++i) {
+    list->nodes[i]->score = TieBreakScore(*list->nodes[i]);
+    if (i == 0 || list->nodes[i]->score > top) top = list->nodes[i]->score;
+  }
+  uint32_t kept = 0;
+  for (uint32_t i = 0; i < list->count; ++i) {
+    BoardNode* node = list->nodes[i];
+    if (node->score == top) {
+      node->score = value;
+      list->nodes[kept++] = node;
+    } else {
+      context.FreeNode(node);
+    }
+  }
+  list->count = kept;
+}
+
+std::deque<int> BuildMovePath(const BoardNode& node) {
+  std::deque<int> squares;
+  for (int i = 0; i < kPathSize && node.path[i] != kPathEnd; ++i)
+    squares.push_back(IndexToSquare(node.path[i]));
+  return squares;
+}
