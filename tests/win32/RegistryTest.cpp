@@ -1,6 +1,8 @@
 // The file-backed registry, against a temporary store folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -255,6 +257,43 @@ TEST_F(RegistryStore, WritesLeaveNoTemporaryFiles) {
   EXPECT_EQ(std::string(4, char(19)), Get(key, "V4")->second);
   EXPECT_EQ(std::string(4, char(15)), Get(key, "V0")->second);
   RegCloseKey(key);
+}
+
+TEST_F(RegistryStore, TwoProcessesWritingLoseNothing) {
+  RegCloseKey(Create());
+  constexpr int kValues = 40;
+  pid_t children[2];
+  for (int c = 0; c < 2; ++c) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      HKEY key = nullptr;
+      RegOpenKeyExA(HKEY_CURRENT_USER, kSubKey, 0, KEY_ALL_ACCESS, &key);
+      int failures = 0;
+      for (int i = 0; i < kValues; ++i) {
+        const std::string name = "P" + std::to_string(c) + "_" + std::to_string(i);
+        const BYTE byte = BYTE(i);
+        failures += RegSetValueExA(key, name.c_str(), 0, REG_BINARY, &byte, 1) != ERROR_SUCCESS;
+      }
+      RegCloseKey(key);
+      _exit(failures);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  HKEY key = Create(kSubKey, KEY_READ);
+  for (int c = 0; c < 2; ++c)
+    for (int i = 0; i < kValues; ++i) {
+      const std::string name = "P" + std::to_string(c) + "_" + std::to_string(i);
+      const auto value = Get(key, name.c_str());
+      ASSERT_TRUE(value) << name;
+      EXPECT_EQ(std::string(1, char(i)), value->second);
+    }
+  RegCloseKey(key);
+  EXPECT_EQ(std::vector<std::string>{kFileName}, FolderEntries());
 }
 
 TEST_F(RegistryStore, KeyNamesCannotLeaveTheFolder) {

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -279,6 +280,27 @@ bool SaveValues(const std::string& path, const Values& values) {
   return ok;
 }
 
+std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+// Serialises the read-modify-write of a key between processes (two copies of the game on one
+// machine both write their settings at exit). A folder that cannot be opened holds nothing to guard.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) : fd_(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0)
+      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 bool IsOpen(HKEY key) { return g_open.count(key) != 0; }
 
 HKEY NewHandle(bool machine, const std::string& subKey, const std::string& path, REGSAM access) {
@@ -303,12 +325,14 @@ LSTATUS OpenKey(HKEY root, const char* subKey, REGSAM access, bool create, PHKEY
   const std::string folder = StoreFolder();
   if (folder.empty()) return ERROR_ACCESS_DENIED;
   const std::string path = folder + "/" + fileName;
+  if (create && !MakeFolders(folder)) return ERROR_ACCESS_DENIED;
+  FolderLock folderLock(folder);
   struct stat st;
   DWORD how = REG_OPENED_EXISTING_KEY;
   if (lstat(path.c_str(), &st) != 0) {
     if (errno != ENOENT) return ERROR_ACCESS_DENIED;
     if (!create) return ERROR_FILE_NOT_FOUND;
-    if (!MakeFolders(folder) || !SaveValues(path, Values())) return ERROR_ACCESS_DENIED;
+    if (!SaveValues(path, Values())) return ERROR_ACCESS_DENIED;
     how = REG_CREATED_NEW_KEY;
   } else if (!S_ISREG(st.st_mode)) {
     return ERROR_ACCESS_DENIED;
@@ -346,6 +370,7 @@ LSTATUS RegQueryValueExA(HKEY key, const char* valueName, LPDWORD reserved, LPDW
       if (!provider || !provider(subKey, name, &foundType, &found)) return ERROR_FILE_NOT_FOUND;
     } else {
       Values values;
+      FolderLock folderLock(FolderOf(key->path));
       switch (LoadValues(key->path, &values)) {
         case Load::kFailed:
           return ERROR_ACCESS_DENIED;
@@ -379,14 +404,11 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD, DWORD type, const
   std::lock_guard<std::mutex> lock(g_lock);
   if (!IsOpen(key)) return ERROR_INVALID_HANDLE;
   if (key->machine || !(key->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  // A folder removed behind an open key comes back with the value.
+  if (!MakeFolders(FolderOf(key->path))) return ERROR_ACCESS_DENIED;
+  FolderLock folderLock(FolderOf(key->path));
   Values values;
-  const Load loaded = LoadValues(key->path, &values);
-  if (loaded == Load::kFailed) return ERROR_ACCESS_DENIED;
-  if (loaded == Load::kMissing) {
-    // Removed behind our back: the key comes back with this value.
-    const size_t slash = key->path.rfind('/');
-    if (!MakeFolders(key->path.substr(0, slash))) return ERROR_ACCESS_DENIED;
-  }
+  if (LoadValues(key->path, &values) == Load::kFailed) return ERROR_ACCESS_DENIED;
   const std::string name = valueName ? valueName : "";
   std::vector<BYTE> bytes(data, data + dataSize);
   Value* match = nullptr;
