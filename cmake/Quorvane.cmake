@@ -30,7 +30,8 @@ function(quorvane_test)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "QUORVANE_TEST=1")
+    PROPERTIES LABELS "${labels}"
+      ENVIRONMENT "QUORVANE_TEST=1;QUORVANE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
   add_dependencies(all_tests ${T_NAME})
 endfunction()
 
