@@ -8,7 +8,7 @@ packages=(
   libopenal-dev libogg-dev libvorbis-dev libsndfile1-dev
   liblua5.1-0-dev libstb-dev libfreetype-dev fonts-dejavu-core fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdg-utils
+  xvfb xauth xfonts-base xdg-utils
 )
 
 missing=()
