@@ -49,6 +49,7 @@ float D3DCamera::Aspect() const { return float(m_viewport.width) / float(m_viewp
 
 bool D3DCamera::Apply() {
   if (!m_active) return true;
+  if (!m_device) return false;  // made before the renderer had a device
 
   Matrix4 view;
   if (m_viewValid) {

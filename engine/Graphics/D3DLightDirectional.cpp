@@ -6,7 +6,7 @@ D3DLightDirectional::D3DLightDirectional(IDirect3DDevice8* device)
     : D3DLight(device), m_specular(0xFF000000u), m_info(device) {}
 
 D3DLightDirectional::~D3DLightDirectional() {
-  if (m_info.GetIndex() >= 0) m_device->LightEnable(DWORD(m_info.GetIndex()), FALSE);
+  if (m_info.GetIndex() >= 0 && m_device) m_device->LightEnable(DWORD(m_info.GetIndex()), FALSE);
 }
 
 Color* D3DLightDirectional::GetSpecular(Color* out) {

@@ -9,9 +9,10 @@ bool g_inUse[D3DLightInfo::MAX_LIGHTS] = {};
 }  // namespace
 
 D3DLightInfo::D3DLightInfo(IDirect3DDevice8* device) {
+  if (!device) return;  // no device yet: no slot, and the limit stays unread
   if (!g_ready) {
     D3DCAPS8 caps = {};
-    if (device) device->GetDeviceCaps(&caps);
+    device->GetDeviceCaps(&caps);
     g_limit = caps.MaxActiveLights < uint32_t(MAX_LIGHTS) + 1 ? caps.MaxActiveLights : uint32_t(MAX_LIGHTS);
     for (bool& mark : g_inUse) mark = false;
     g_ready = true;

@@ -6,7 +6,7 @@ D3DLightSpot::D3DLightSpot(IDirect3DDevice8* device)
     : D3DLight(device), m_specular(0xFF000000u), m_info(device) {}
 
 D3DLightSpot::~D3DLightSpot() {
-  if (m_info.GetIndex() >= 0) m_device->LightEnable(DWORD(m_info.GetIndex()), FALSE);
+  if (m_info.GetIndex() >= 0 && m_device) m_device->LightEnable(DWORD(m_info.GetIndex()), FALSE);
 }
 
 bool D3DLightSpot::SetPosition(const Vector3& position) {

@@ -22,7 +22,7 @@ D3DVECTOR ToD3DVector(const Vector3& v) {
 float LinearAttenuation(float attenuation) { return attenuation == 0.0f ? FLT_MAX : 1.0f / attenuation; }
 
 void SendLight(IDirect3DDevice8* device, int32_t index, const D3DLIGHT8& light) {
-  if (index < 0) return;
+  if (index < 0 || !device) return;
   device->SetLight(DWORD(index), &light);
   device->LightEnable(DWORD(index), TRUE);
 }
