@@ -1,0 +1,26 @@
+// Texture files decoded to 32-bit ARGB: BMP, PNG, JPG, TGA through stb_image, DDS by our reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "d3dx8.h"
+
+namespace d3d8 {
+
+struct Image {
+  unsigned width = 0;
+  unsigned height = 0;
+  // A8R8G8B8 words (bytes B, G, R, A in memory), rows top to bottom.
+  std::vector<uint32_t> pixels;
+  D3DFORMAT fileFormat = D3DFMT_UNKNOWN;
+  D3DXIMAGE_FILEFORMAT fileType = D3DXIFF_BMP;
+};
+
+// Decodes bytes of a file; false with a reason for data it cannot read.
+bool DecodeImage(const std::vector<uint8_t>& bytes, Image* image, std::string* error);
+// DDS files: DXT1, DXT3, DXT5 and uncompressed RGB(A) or luminance; the first level only.
+bool DecodeDds(const std::vector<uint8_t>& bytes, Image* image, std::string* error);
+
+}  // namespace d3d8
