@@ -66,13 +66,14 @@ struct FakeScores : IMoveScores {
 // (square number, external piece code)
 typedef std::vector<std::pair<int, int>> Placement;
 
-// Empties the board and places the pieces, without events; side 0 or 2.
-inline void SetUp(CCheckersEngine& engine, const Placement& pieces, uint32_t side) {
-  EventCallback old = engine.SetEventCallback(nullptr);
+// Empties the board and places the pieces without events, then sets `callback`; side 0 or 2.
+inline void SetUp(CCheckersEngine& engine, const Placement& pieces, uint32_t side,
+                  EventCallback callback = nullptr) {
+  engine.SetEventCallback(nullptr);
   engine.ClearBoard();
   for (const auto& p : pieces) engine.SetSquare(static_cast<int8_t>(p.first), static_cast<int8_t>(p.second));
   engine.SetSideToMove(side);
-  engine.SetEventCallback(old);
+  engine.SetEventCallback(callback);
 }
 
 inline std::vector<std::pair<int, int>> Targets(MoveTargetList* list) {

@@ -1,0 +1,258 @@
+#include "Scores.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "GameSettings.h"
+#include "TestSupport.h"
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
+namespace {
+
+std::string Record(const std::string& name, int32_t avatar = 0, int32_t arcade = 0,
+                   std::initializer_list<std::pair<int, int32_t>> counters = {}) {
+  PlayerRecord r;
+  std::memset(&r, 0, sizeof r);
+  std::memcpy(r.name, name.data(), std::min<size_t>(name.size(), 64));
+  r.avatar = avatar;
+  r.arcadeScore = arcade;
+  for (const auto& c : counters) r.results[c.first] = c.second;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+class ScoresTest : public ::testing::Test {
+ protected:
+  ScoresTest() : cwd_(dir_.path()) {
+    if (const char* old = getenv("QUORVANE_REGISTRY_DIR")) old_ = old;
+    setenv("QUORVANE_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
+  }
+  ~ScoresTest() override {
+    if (old_)
+      setenv("QUORVANE_REGISTRY_DIR", old_->c_str(), 1);
+    else
+      unsetenv("QUORVANE_REGISTRY_DIR");
+  }
+  std::string File() { return ReadFile(dir_ / "scores.dat"); }
+
+  testsupport::TempDir dir_;
+  testsupport::ScopedWorkingDir cwd_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST_F(ScoresTest, FirstRunCreatesRecordsOnAsking) {
+  CScores scores;
+  EXPECT_EQ(GetScores(), &scores);
+  EXPECT_EQ(scores.GetPlayerCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "scores.dat"));
+  EXPECT_EQ(scores.GetAvatar("Ann"), 0);
+  EXPECT_EQ(scores.GetPlayerCount(), 1);
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "scores.dat.tmp"));
+  EXPECT_EQ(scores.GetAvatar(""), 0);
+  EXPECT_EQ(scores.FindRecord(""), nullptr);
+  EXPECT_EQ(scores.GetPlayerCount(), 1);
+}
+
+TEST_F(ScoresTest, HeaderNamesTheSettingsPlayers) {
+  CGameSettings settings;
+  settings.SetPlayerName("Bob");
+  settings.SetHotseatName("Ann");
+  CScores scores(&settings);
+  scores.SetAvatar(2, "Ann");
+  EXPECT_EQ(File(), "-1 0\n" + Record("Ann", 2));
+  scores.SetAvatar(5, "Bob");
+  EXPECT_EQ(File(), "1 0\n" + Record("Ann", 2) + Record("Bob", 5));
+}
+
+TEST_F(ScoresTest, LoadingSetsTheSettingsNames) {
+  WriteFile(dir_ / "scores.dat", "1 0\n" + Record("Ann", 4) + Record("Bob", 7, 300));
+  CGameSettings settings;
+  CScores scores(&settings);
+  EXPECT_EQ(settings.GetPlayerName(), "Bob");
+  EXPECT_EQ(settings.GetHotseatName(), "Ann");
+  EXPECT_EQ(scores.GetPlayerCount(), 2);
+  EXPECT_EQ(scores.GetArcadeScore("Bob"), 300);
+  // Saving again gives the same bytes.
+  scores.Save();
+  EXPECT_EQ(File(), "1 0\n" + Record("Ann", 4) + Record("Bob", 7, 300));
+}
+
+TEST_F(ScoresTest, HeaderBeyondTheRecordsChangesNoName) {
+  WriteFile(dir_ / "scores.dat", "5 -1\n" + Record("Ann"));
+  CGameSettings settings;
+  settings.SetPlayerName("Zed");
+  CScores scores(&settings);
+  EXPECT_EQ(settings.GetPlayerName(), "Zed");
+}
+
+TEST_F(ScoresTest, DamagedFiles) {
+  struct Case { const char* what; std::string bytes; int count; };
+  const Case cases[] = {
+      {"truncated last record", "0 -1\n" + Record("Ann") + Record("Bob").substr(0, 100), 1},
+      {"no header line", "", 0},
+      {"damaged header", "xx\n" + Record("Ann"), 1},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir_ / "scores.dat", c.bytes);
+    CScores scores;
+    EXPECT_EQ(scores.GetPlayerCount(), c.count) << c.what;
+  }
+}
+
+TEST_F(ScoresTest, LoadedNameIsAlwaysTerminated) {
+  std::string full(64, 'n');
+  WriteFile(dir_ / "scores.dat", "-1 -1\n" + Record(full, 9));
+  CScores scores;
+  ASSERT_EQ(scores.GetPlayerCount(), 1);
+  EXPECT_EQ(std::strlen(scores.GetPlayerName(0)), 63u);
+  EXPECT_EQ(scores.GetAvatar(full), 9);  // the long name finds its stored record
+  EXPECT_EQ(scores.GetPlayerCount(), 1);
+}
+
+TEST_F(ScoresTest, LongNamesNeverDuplicate) {
+  CScores scores;
+  std::string longName(70, 'a');
+  scores.SetAvatar(3, longName);
+  EXPECT_EQ(scores.GetAvatar(longName), 3);
+  EXPECT_TRUE(scores.SetAvatar(4, longName));
+  EXPECT_EQ(scores.GetPlayerCount(), 1);
+  EXPECT_EQ(scores.FindPlayerNumber(longName.c_str()), 0);
+  EXPECT_EQ(std::string(scores.GetPlayerName(0)), longName.substr(0, 63));
+}
+
+TEST_F(ScoresTest, ResultsAgainstTheComputer) {
+  CScores scores;
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", 1, 10));
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann", 0, 0, {{29, 1}}));
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", 1, 11));
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", -1, 1));
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann", 0, 0, {{29, 2}, {0, 1}}));
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", 1, 10), 2);
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", 1, 11), 2);
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", 0, 1), 0);
+  // Levels outside 1..11 and signs outside -1..1 address no counter.
+  struct Case { int sign, level; };
+  const Case bad[] = {{1, 0}, {1, 12}, {2, 5}, {-2, 5}, {1, -3}};
+  for (const Case& c : bad) {
+    EXPECT_FALSE(scores.AddResultVsComputer("Ann", c.sign, c.level));
+    EXPECT_EQ(scores.GetResultVsComputer("Ann", c.sign, c.level), 0);
+  }
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann", 0, 0, {{29, 2}, {0, 1}}));
+  EXPECT_FALSE(scores.AddResultVsComputer("", 1, 3));
+}
+
+TEST_F(ScoresTest, AvatarsAndArcadeScores) {
+  CScores scores;
+  EXPECT_FALSE(scores.SetAvatar(3, ""));
+  EXPECT_EQ(scores.GetPlayerCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "scores.dat"));
+  EXPECT_FALSE(scores.SetAvatar(3, "Ann"));  // a new record
+  EXPECT_TRUE(scores.SetAvatar(6, "Ann"));
+  EXPECT_EQ(scores.GetAvatar("Ann"), 6);
+  EXPECT_TRUE(scores.SetArcadeScore("Ann", 50));
+  EXPECT_FALSE(scores.UpdateArcadeScore("Ann", 50));
+  EXPECT_FALSE(scores.UpdateArcadeScore("Ann", -5));
+  EXPECT_TRUE(scores.UpdateArcadeScore("Ann", 51));
+  EXPECT_EQ(scores.GetArcadeScore("Ann"), 51);
+  EXPECT_FALSE(scores.SetArcadeScore("", 5));
+  EXPECT_EQ(scores.GetArcadeScore(""), 0);
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann", 6));  // arcade scores wait for the next save
+}
+
+TEST_F(ScoresTest, RemoveAndLookUp) {
+  CScores scores;
+  scores.GetAvatar("Ann");
+  scores.GetAvatar("Bob");
+  EXPECT_FALSE(scores.RemovePlayer(2));
+  EXPECT_FALSE(scores.RemovePlayer(-1));
+  EXPECT_EQ(scores.FindPlayerNumber("Bob"), 1);
+  EXPECT_EQ(scores.FindPlayerNumber("bob"), -1);
+  EXPECT_EQ(scores.GetPlayerName(2), nullptr);
+  EXPECT_EQ(scores.GetPlayerName(-1), nullptr);
+  EXPECT_TRUE(scores.RemovePlayer(0));
+  EXPECT_EQ(scores.FindPlayerNumber("Bob"), 0);
+  EXPECT_EQ(scores.GetPlayerCount(), 1);
+}
+
+TEST_F(ScoresTest, FailedSaveKeepsTheOldFile) {
+  CScores scores;
+  scores.GetAvatar("Ann");
+  std::string before = File();
+  std::filesystem::create_directory(dir_ / "scores.dat.tmp");  // the temporary cannot be made
+  scores.SetAvatar(4, "Ann");
+  EXPECT_EQ(File(), before);
+}
+
+TEST_F(ScoresTest, MoveTexts) {
+  CScores scores;
+  scores.AddMove(11, 15, 0, '-');
+  scores.AddMove(22, 15, 2, 'x');   // second side starts a capture...
+  scores.AddMove(15, 6, 2, 'x');    // ...and goes on in the same move
+  scores.AddMove(9, 13, 1, '-');    // a first-side king
+  scores.AddMove(23, 18, 3, '?');   // nothing
+  scores.AddMove(6, 1, 2, 'x');
+  EXPECT_EQ(scores.GetFirstMoves(), (std::list<std::string>{"11-15", "9-13"}));
+  EXPECT_EQ(scores.GetSecondMoves(), (std::list<std::string>{"22x15x6", "6x1"}));
+}
+
+TEST_F(ScoresTest, GameRecordOfTheExample) {
+  CScores scores;
+  for (const char* m : {"11-15", "8-11", "4-8"}) {
+    int a, b;
+    std::sscanf(m, "%d-%d", &a, &b);
+    scores.AddMove(a, b, 0, '-');
+    if (std::string(m) == "11-15") scores.AddMove(23, 19, 2, '-');
+    if (std::string(m) == "8-11") scores.AddMove(22, 17, 2, '-');
+  }
+  char level[32];
+  std::snprintf(level, sizeof level, "AI Level %d", 3);
+  scores.WritePDN("games.PDN", "a", "Ann", level, 0);
+  EXPECT_EQ(ReadFile(dir_ / "games.PDN"),
+            "[Black \"AI Level 3\"]\n[White \"Ann\"]\n[Result \"1/2-1/2\"]\n"
+            "1. 11-15 23-19 2. 8-11 22-17 3. 4-8 1/2-1/2\n\n");
+  // The next game starts with empty move lists and is appended.
+  EXPECT_TRUE(scores.GetFirstMoves().empty());
+  scores.AddMove(9, 14, 0, '-');
+  scores.WritePDN("games.PDN", "a", "A\"n\\n", "B\r\nob", 7);
+  EXPECT_EQ(ReadFile(dir_ / "games.PDN"),
+            "[Black \"AI Level 3\"]\n[White \"Ann\"]\n[Result \"1/2-1/2\"]\n"
+            "1. 11-15 23-19 2. 8-11 22-17 3. 4-8 1/2-1/2\n\n"
+            "[Black \"Bob\"]\n[White \"A\\\"n\\\\n\"]\n[Result \"\"]\n1. 9-14 \n\n");
+}
+
+TEST_F(ScoresTest, LongGameBreaksAfterEveryFourthPair) {
+  CScores scores;
+  for (int i = 1; i <= 9; ++i) {
+    scores.AddMove(i, i + 4, 0, '-');
+    scores.AddMove(32 - i, 28 - i, 2, '-');
+  }
+  scores.WritePDN("out.pdn", "w", "W", "B", -1);
+  EXPECT_EQ(ReadFile(dir_ / "out.pdn"),
+            "[Black \"B\"]\n[White \"W\"]\n[Result \"0-1\"]\n"
+            "1. 1-5 31-27 2. 2-6 30-26 3. 3-7 29-25 4. 4-8 28-24 \n"
+            "5. 5-9 27-23 6. 6-10 26-22 7. 7-11 25-21 8. 8-12 24-20 \n"
+            "9. 9-13 23-19 0-1\n\n");
+}
+
+TEST_F(ScoresTest, UnopenableRecordWritesNothing) {
+  CScores scores;
+  std::filesystem::create_directory(dir_ / "dir.pdn");
+  scores.WritePDN("dir.pdn", "a", "A", "B", 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "dir.pdn"));
+}
+
+TEST_F(ScoresTest, SingletonFollowsTheObject) {
+  {
+    CScores scores;
+    EXPECT_EQ(GetScores(), &scores);
+  }
+  EXPECT_EQ(GetScores(), nullptr);
+}

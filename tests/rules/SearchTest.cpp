@@ -1,0 +1,165 @@
+#include "Search.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "Evaluate.h"
+#include "RulesFakes.h"
+#include "win32/random.h"
+
+using rulestest::MakeNode;
+
+namespace {
+
+struct Move {
+  std::deque<int> path;
+  int32_t score;
+  bool operator==(const Move& o) const { return path == o.path && score == o.score; }
+};
+
+std::vector<Move> Best(SearchContext& context, Search& search, const BoardNode& node, uint32_t depth,
+                       bool plain) {
+  MoveList* result = search.Run(node, depth, plain);
+  std::vector<Move> moves;
+  for (uint32_t i = 0; result != nullptr && i < result->count; ++i)
+    moves.push_back({BuildMovePath(*result->nodes[i]), result->nodes[i]->score});
+  context.FreeMoveList(result);
+  return moves;
+}
+
+// Positions reached by a fixed random playout from the start.
+std::vector<BoardNode> Playout(int plies, unsigned seed) {
+  std::vector<BoardNode> positions;
+  SearchContext context;
+  BoardNode node;
+  SetStartPosition(node);
+  Win32Srand(seed);
+  for (int ply = 0; ply < plies; ++ply) {
+    MoveList* moves = context.GenerateMoves(node);
+    if (moves->count == 0) {
+      context.FreeMoveList(moves);
+      break;
+    }
+    BoardNode next;
+    CopyBoardNode(next, *moves->nodes[Win32Rand() % moves->count]);
+    context.FreeMoveList(moves);
+    node = next;
+    node.path[0] = kPathEnd;
+    if (ply % 6 == 5) positions.push_back(node);
+  }
+  return positions;
+}
+
+}  // namespace
+
+TEST(Search, SingleMoveIsNotSearched) {
+  SearchContext context;
+  std::atomic<bool> abort{false};
+  Search search(context, &abort);
+  BoardNode node = MakeNode({{7, 0}, {56, 2}}, SIDE_FIRST);
+  std::vector<Move> best = Best(context, search, node, 10, false);
+  ASSERT_EQ(best.size(), 1u);
+  EXPECT_EQ(best[0].path, (std::deque<int>{7, 14}));
+  EXPECT_EQ(best[0].score, -40000);
+  EXPECT_EQ(search.nodes, 0u);
+}
+
+TEST(Search, DepthOneRatesTheMoversMaterial) {
+  SearchContext context;
+  context.forcedCapture = false;  // the slides stay beside the capture
+  std::atomic<bool> abort{false};
+  Search search(context, &abort);
+  BoardNode node = MakeNode({{21, 0}, {30, 2}, {56, 2}}, SIDE_FIRST);
+  MoveList* children = context.GenerateMoves(node);
+  ASSERT_EQ(children->count, 2u);  // the capture first, then the one open slide
+  EXPECT_EQ(-EvaluateBoard(*children->nodes[0]) - -EvaluateBoard(*children->nodes[1]), 8);
+  context.FreeMoveList(children);
+  for (bool plain : {true, false}) {
+    std::vector<Move> best = Best(context, search, node, 1, plain);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].path, (std::deque<int>{21, 39}));
+    EXPECT_EQ(best[0].score, 0);
+  }
+}
+
+TEST(Search, Evaluation) {
+  struct Case { const char* what; rulestest::Placement pieces; uint32_t side; int32_t value; };
+  const Case cases[] = {
+      {"no first-side piece", {{40, 2}}, SIDE_FIRST, -25008},
+      {"no second-side piece, second to move", {{40, 0}}, SIDE_SECOND, -25008},
+      {"kings on the edge rows count 11", {{1, 1}, {42, 3}}, SIDE_FIRST, -1},
+      {"back rows", {{1, 0}, {5, 0}, {58, 2}, {42, 2}}, SIDE_FIRST, 2},
+      {"both back rows", {{1, 0}, {5, 0}, {58, 2}, {62, 2}}, SIDE_SECOND, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EvaluateBoard(MakeNode(c.pieces, c.side)), c.value) << c.what;
+}
+
+TEST(Search, BlockedSideScoresItsMaterialPlusSixteen) {
+  // Whatever the first side plays, the second side's man on 8 is left without a move.
+  SearchContext context;
+  std::atomic<bool> abort{false};
+  Search search(context, &abort);
+  BoardNode node = MakeNode({{8, 2}, {1, 0}, {3, 0}, {10, 0}, {17, 0}}, SIDE_FIRST);
+  BoardNode blocked = node;
+  blocked.side = SIDE_SECOND;
+  EXPECT_EQ(EvaluateBoard(blocked), -24);
+  for (bool plain : {true, false}) {
+    std::vector<Move> best = Best(context, search, node, 2, plain);
+    ASSERT_FALSE(best.empty());
+    for (const Move& m : best) EXPECT_EQ(m.score, 24 - 16);  // -(-24 + 16)
+  }
+}
+
+TEST(Search, BreakTiesKeepsTheManNearerItsCrowningRow) {
+  SearchContext context;
+  MoveList* list = context.AllocMoveList();
+  BoardNode a = MakeNode({{1, 0}, {42, 2}}, SIDE_FIRST);
+  BoardNode b = MakeNode({{1, 0}, {26, 2}}, SIDE_FIRST);
+  for (BoardNode* n : {&a, &b}) {
+    BoardNode* copy = context.AllocBoardNode();
+    CopyBoardNode(*copy, *n);
+    copy->score = 7;
+    list->Append(copy);
+  }
+  BreakTies(context, list);
+  ASSERT_EQ(list->count, 1u);
+  EXPECT_EQ(list->nodes[0]->squares[SquareToIndex(26)], PIECE_SECOND_MAN);
+  EXPECT_EQ(list->nodes[0]->score, 7);
+  context.FreeMoveList(list);
+}
+
+TEST(Search, SpeedUpsKeepTheBestMovesAndTheirOrder) {
+  std::vector<BoardNode> positions = Playout(40, 7);
+  std::vector<BoardNode> more = Playout(60, 1234);
+  positions.insert(positions.end(), more.begin(), more.end());
+  BoardNode start;
+  SetStartPosition(start);
+  positions.push_back(start);
+  positions.push_back(MakeNode({{1, 1}, {12, 1}, {21, 1}, {42, 3}, {44, 3}, {53, 3}, {62, 3}}, SIDE_SECOND));
+  positions.push_back(MakeNode({{1, 1}, {5, 1}, {14, 1}, {19, 1}, {24, 1}, {40, 3}, {42, 3}, {44, 2},
+                                {49, 2}, {53, 3}, {58, 2}, {60, 2}, {62, 3}}, SIDE_SECOND));
+  SearchContext context;
+  std::atomic<bool> abort{false};
+  Search fast(context, &abort);  // one table for every position and depth, as in a game
+  Search plain(context, &abort);
+  for (size_t p = 0; p < positions.size(); ++p) {
+    for (uint32_t depth = 1; depth <= 6; ++depth) {
+      EXPECT_EQ(Best(context, fast, positions[p], depth, false), Best(context, plain, positions[p], depth, true))
+          << "position " << p << " depth " << depth;
+    }
+  }
+}
+
+TEST(Search, RaisedAbortLeavesNoResult) {
+  SearchContext context;
+  std::atomic<bool> abort{true};
+  Search search(context, &abort);
+  BoardNode start;
+  SetStartPosition(start);
+  EXPECT_EQ(search.Run(start, 8, false), nullptr);
+  EXPECT_EQ(search.Run(start, 8, true), nullptr);
+  abort = false;
+  EXPECT_FALSE(Best(context, search, start, 2, false).empty());
+}
