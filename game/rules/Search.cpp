@@ -148,10 +148,12 @@ int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint
     return best;  // exact at every depth: no need to store
   }
   // The remembered best child first, then the rest in generation order.
-  uint8_t order[256];
+  // Orders the first 255 children; any beyond (never seen in play) follow in generation order.
+  const uint32_t ordered = count < 255 ? count : 255;
+  uint8_t order[255];
   uint32_t n = 0;
-  if (hint < count) order[n++] = hint;
-  for (uint32_t i = 0; i < count && n < 256; ++i)
+  if (hint < ordered) order[n++] = hint;
+  for (uint32_t i = 0; i < ordered; ++i)
     if (i != hint) order[n++] = static_cast<uint8_t>(i);
   best = alpha;
   uint8_t bestIndex = 255;
@@ -163,8 +165,7 @@ int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint
       bestIndex = order[k];
     }
   }
-  // More than 256 children is beyond any position seen in play; search the rest plainly.
-  for (uint32_t i = 256; i < count && best < beta && !m_aborted; ++i) {
+  for (uint32_t i = ordered; i < count && best < beta && !m_aborted; ++i) {
     int32_t v = -Negamax(*children->nodes[i], -beta, -best, depth - 1);
     if (!m_aborted && v > best) best = v;
   }
@@ -176,9 +177,7 @@ int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint
   entry.depth = static_cast<uint8_t>(depth);
   entry.bound = best <= alpha ? TranspositionTable::UPPER
                               : (best >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT);
-  if (bestIndex != 255 || entry.bound != TranspositionTable::UPPER) entry.best = bestIndex;
-  else if (hint < count) entry.best = hint;
-  else entry.best = 255;
+  entry.best = bestIndex != 255 ? bestIndex : hint;
   return best;
 }
 
