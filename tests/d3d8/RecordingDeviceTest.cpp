@@ -402,3 +402,32 @@ TEST_F(RecordingDevice, ClearNeedsTheBuffersItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordingDevice, EnumeratedStatesRefuseValuesOutsideTheirEnumeration) {
+  struct Row {
+    D3DRENDERSTATETYPE state;
+    DWORD value;
+    HRESULT want;
+  };
+  const Row rows[] = {
+      {D3DRS_CULLMODE, 0, D3DERR_INVALIDCALL},      {D3DRS_CULLMODE, D3DCULL_CW, D3D_OK},
+      {D3DRS_ALPHAFUNC, 0, D3DERR_INVALIDCALL},     {D3DRS_ZFUNC, D3DCMP_ALWAYS, D3D_OK},
+      {D3DRS_STENCILPASS, 0, D3DERR_INVALIDCALL},   {D3DRS_STENCILPASS, D3DSTENCILOP_INCR, D3D_OK},
+      {D3DRS_SRCBLEND, 0, D3DERR_INVALIDCALL},      {D3DRS_FOGTABLEMODE, 4, D3DERR_INVALIDCALL},
+      {D3DRS_ALPHAREF, 0xFFFFFFFF, D3D_OK},         {D3DRS_ZBIAS, 1, D3D_OK},
+  };
+  for (const Row& row : rows) {
+    DWORD before;
+    device_->GetRenderState(row.state, &before);
+    EXPECT_EQ(device_->SetRenderState(row.state, row.value), row.want) << row.state << " = " << row.value;
+    DWORD after;
+    device_->GetRenderState(row.state, &after);
+    EXPECT_EQ(after, SUCCEEDED(row.want) ? row.value : before);
+  }
+  EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_COLOROP, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR | D3DTA_COMPLEMENT), D3D_OK);
+}
+
+}  // namespace

@@ -48,6 +48,49 @@ UINT VerticesFor(D3DPRIMITIVETYPE type, UINT count, bool* valid) {
   }
 }
 
+// Enumerated states take only their enumeration's values; others take any word.
+bool RenderStateValueValid(D3DRENDERSTATETYPE state, DWORD v) {
+  switch (state) {
+    case D3DRS_ZENABLE: return v <= D3DZB_USEW;
+    case D3DRS_FILLMODE: return v >= D3DFILL_POINT && v <= D3DFILL_SOLID;
+    case D3DRS_SHADEMODE: return v >= D3DSHADE_FLAT && v <= D3DSHADE_PHONG;
+    case D3DRS_SRCBLEND:
+    case D3DRS_DESTBLEND: return v >= D3DBLEND_ZERO && v <= 13;
+    case D3DRS_CULLMODE: return v >= D3DCULL_NONE && v <= D3DCULL_CCW;
+    case D3DRS_ZFUNC:
+    case D3DRS_ALPHAFUNC:
+    case D3DRS_STENCILFUNC: return v >= D3DCMP_NEVER && v <= D3DCMP_ALWAYS;
+    case D3DRS_STENCILFAIL:
+    case D3DRS_STENCILZFAIL:
+    case D3DRS_STENCILPASS: return v >= D3DSTENCILOP_KEEP && v <= D3DSTENCILOP_DECR;
+    case D3DRS_FOGTABLEMODE:
+    case D3DRS_FOGVERTEXMODE: return v <= D3DFOG_LINEAR;
+    case D3DRS_DIFFUSEMATERIALSOURCE:
+    case D3DRS_SPECULARMATERIALSOURCE:
+    case D3DRS_AMBIENTMATERIALSOURCE:
+    case D3DRS_EMISSIVEMATERIALSOURCE: return v <= D3DMCS_COLOR2;
+    case D3DRS_BLENDOP: return v >= D3DBLENDOP_ADD && v <= D3DBLENDOP_MAX;
+    default: return true;
+  }
+}
+
+bool StageStateValueValid(D3DTEXTURESTAGESTATETYPE type, DWORD v) {
+  switch (type) {
+    case D3DTSS_COLOROP:
+    case D3DTSS_ALPHAOP: return v >= D3DTOP_DISABLE && v <= 26;
+    case D3DTSS_COLORARG1:
+    case D3DTSS_COLORARG2:
+    case D3DTSS_ALPHAARG1:
+    case D3DTSS_ALPHAARG2: return (v & D3DTA_SELECTMASK) <= 5 && (v & ~0x3Fu) == 0;
+    case D3DTSS_MAGFILTER:
+    case D3DTSS_MINFILTER:
+    case D3DTSS_MIPFILTER: return v <= 6;
+    case D3DTSS_ADDRESSU:
+    case D3DTSS_ADDRESSV: return v >= D3DTADDRESS_WRAP && v <= 5;
+    default: return true;
+  }
+}
+
 std::string ResourceText(const ResourceCore* r) { return r ? r->Name() : std::string("null"); }
 
 }  // namespace
@@ -319,7 +362,8 @@ HRESULT Device::GetLightEnable(DWORD index, BOOL* enable) {
 
 HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
   JOURNAL("SetRenderState(" + RenderStateName(state) + ", " + RenderStateValue(state, value) + ")");
-  if (static_cast<DWORD>(state) >= kRenderStateCount) FAIL(D3DERR_INVALIDCALL);
+  if (static_cast<DWORD>(state) >= kRenderStateCount || !RenderStateValueValid(state, value))
+    FAIL(D3DERR_INVALIDCALL);
   state_.renderStates[state] = value;
   return D3D_OK;
 }
@@ -356,7 +400,8 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
 HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
   JOURNAL("SetTextureStageState(" + Dec(stage) + ", " + StageStateName(type) + ", " + StageStateValue(type, value) +
           ")");
-  if (stage >= kStageCount || static_cast<DWORD>(type) >= kStageStateCount) FAIL(D3DERR_INVALIDCALL);
+  if (stage >= kStageCount || static_cast<DWORD>(type) >= kStageStateCount || !StageStateValueValid(type, value))
+    FAIL(D3DERR_INVALIDCALL);
   state_.stageStates[stage][type] = value;
   return D3D_OK;
 }
