@@ -55,8 +55,10 @@ TEST_F(SoundTest, LoopingSoundIsNotReleasedAndStopsWhenEffectsGoOff) {
   EXPECT_LT(Run(0.2).left, 1e-4);
   EXPECT_FALSE(s->IsPlaying());  // effects off: answers false
   EXPECT_FALSE(s->Play(false, false));
-  sound->SetSoundEnabled(true);
-  sound->DeleteSound(&s);
+  // Stopped, it counts as finished: the manager lets it go, the creator still holds it.
+  EXPECT_EQ(Manager()->GetSoundCount(), 0u);
+  EXPECT_FALSE(sound->DeleteSound(&s));
+  EXPECT_EQ(s->Release(), 0);
 }
 
 TEST_F(SoundTest, IdsOnlyGrow) {
