@@ -91,7 +91,8 @@ bool DestroyRenderer() {
   return true;
 }
 
-D3DRenderer::D3DRenderer() : m_defaultPipeline(new D3DDefaultPipeline), m_currentPipeline(m_defaultPipeline) {}
+D3DRenderer::D3DRenderer()
+    : Singleton<D3DRenderer>(this), m_defaultPipeline(new D3DDefaultPipeline), m_currentPipeline(m_defaultPipeline) {}
 
 D3DRenderer::~D3DRenderer() {
   if (m_defaultMaterial) m_defaultMaterial->Release();

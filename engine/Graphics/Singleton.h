@@ -7,7 +7,8 @@ class Singleton {
   static T* GetInstance() { return s_instance; }
 
  protected:
-  Singleton() { s_instance = static_cast<T*>(this); }
+  // The derived constructor passes itself: a cast of this here would name a T not yet built.
+  explicit Singleton(T* self) { s_instance = self; }
   ~Singleton() { s_instance = nullptr; }
   Singleton(const Singleton&) = delete;
   Singleton& operator=(const Singleton&) = delete;

@@ -218,7 +218,12 @@ TEST(RendererFactoryTest, AMissingTextureThrowsAndLeavesNothingBehind) {
   }
   EXPECT_EQ(material, nullptr);
   ISprite* sprite = nullptr;
-  EXPECT_THROW(fixture.renderer->CreateSpriteFromFile("missing.png", &sprite, 0, Color()), CError*);
+  try {
+    fixture.renderer->CreateSpriteFromFile("missing.png", &sprite, 0, Color());
+    ADD_FAILURE() << "no error thrown";
+  } catch (CError* error) {
+    delete error;
+  }
   EXPECT_EQ(sprite, nullptr);
   EXPECT_EQ(D3D8LiveObjectCount(), live);
 }
