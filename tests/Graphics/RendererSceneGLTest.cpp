@@ -272,3 +272,66 @@ TEST_F(SceneFixture, LitTexturedSphereAndSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScreenVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+
+// A rectangle of two clockwise triangles in screen pixels, as the sprites draw it.
+IVertexBuffer* ScreenQuad(IGraphicsRenderer* renderer, float left, float top, float right, float bottom, float z,
+                          uint32_t colour) {
+  const ScreenVertex v[6] = {{left, top, z, 1, colour, 0, 0},     {right, top, z, 1, colour, 1, 0},
+                             {left, bottom, z, 1, colour, 0, 1},  {left, bottom, z, 1, colour, 0, 1},
+                             {right, top, z, 1, colour, 1, 0},    {right, bottom, z, 1, colour, 1, 1}};
+  IVertexBuffer* buffer = nullptr;
+  EXPECT_TRUE(renderer->CreateVertexBuffer(0x1029, 6, v, &buffer));
+  return buffer;
+}
+
+TEST_F(SceneFixture, ColourWritesOffStillWriteDepth) {
+  IVertexBuffer* nearQuad = ScreenQuad(m_renderer, 100, 100, 300, 300, 0.2f, 0xFFFF0000);
+  IVertexBuffer* farQuad = ScreenQuad(m_renderer, 200, 200, 400, 400, 0.5f, 0xFF00FF00);
+  ASSERT_TRUE(nearQuad && farQuad);
+  ASSERT_TRUE(m_renderer->BeginScene());
+  ASSERT_TRUE(m_renderer->Clear(CLEAR_COLOUR | CLEAR_DEPTH, kBackground, 1.0f, 0));
+  m_renderer->SetMaterial(nullptr);
+  ASSERT_TRUE(m_renderer->SetWriteEnable(WRITE_COLOUR, false));
+  ASSERT_TRUE(m_renderer->DrawIndexed(nearQuad, nullptr));
+  ASSERT_TRUE(m_renderer->SetWriteEnable(WRITE_COLOUR, true));
+  ASSERT_TRUE(m_renderer->DrawIndexed(farQuad, nullptr));
+  ASSERT_TRUE(m_renderer->EndScene());
+  Image image;
+  ASSERT_TRUE(image.Read(GetRendererInstance()->GetDevice()));
+  ASSERT_TRUE(m_renderer->Present());
+
+  EXPECT_EQ(image.Word(150, 150), kBackground.argb);  // the red quad left no colour
+  EXPECT_EQ(image.Word(250, 250), kBackground.argb);  // but its depth hides the green one
+  EXPECT_EQ(image.Word(350, 350), 0xFF00FF00u);
+  EXPECT_EQ(image.Word(250, 350), 0xFF00FF00u);
+  nearQuad->Release();
+  farQuad->Release();
+}
+
+TEST_F(SceneFixture, AWholeClearIgnoresTheCameraViewportAndKeepsIt) {
+  ASSERT_TRUE(m_renderer->CreateCamera(&m_camera));
+  ASSERT_TRUE(m_camera->SetViewport(Viewport{100, 50, 200, 100}));
+  ASSERT_TRUE(m_renderer->BeginScene());
+  ASSERT_TRUE(m_renderer->Clear(CLEAR_WHOLE | CLEAR_COLOUR | CLEAR_DEPTH, 0xFF800000, 1.0f, 0));
+  ASSERT_TRUE(m_renderer->Clear(CLEAR_COLOUR, 0xFF000080, 1.0f, 0));  // the camera's viewport again
+  ASSERT_TRUE(m_renderer->EndScene());
+  Image image;
+  ASSERT_TRUE(image.Read(GetRendererInstance()->GetDevice()));
+  ASSERT_TRUE(m_renderer->Present());
+  EXPECT_EQ(image.Word(0, 0), 0xFF800000u);
+  EXPECT_EQ(image.Word(799, 599), 0xFF800000u);
+  EXPECT_EQ(image.Word(99, 60), 0xFF800000u);
+  EXPECT_EQ(image.Word(100, 50), 0xFF000080u);
+  EXPECT_EQ(image.Word(299, 149), 0xFF000080u);
+  EXPECT_EQ(image.Word(300, 149), 0xFF800000u);
+}
+
+}  // namespace
