@@ -306,6 +306,15 @@ TEST_F(GLDevice, TextureReleasedAfterTheDeviceIsSafe) {
   EXPECT_EQ(texture->Release(), 0u);
 }
 
+TEST_F(GLDevice, DeviceOutlivingItsWindowFailsQuietly) {
+  DestroyWindow(window_);
+  window_ = nullptr;
+  EXPECT_EQ(device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), D3DERR_DEVICELOST);
+  EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+  EXPECT_EQ(device_->Release(), 0u);
+  device_ = nullptr;
+}
+
 TEST_F(GLDevice, SceneSavedAsPng) {
   Perspective(device_, 45.0f);
   LookAt(device_, 0, 1.5f, -5);

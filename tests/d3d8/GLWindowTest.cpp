@@ -128,6 +128,8 @@ TEST_F(Window, MouseArrivesInBackBufferPixelsThroughTheLetterbox) {
     SDL_PushEvent(&e);
     std::vector<MSG> moves = Pump(WM_MOUSEMOVE);
     ASSERT_FALSE(moves.empty());
+    ASSERT_GE(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[g_seen.size() - 2].message, (UINT)WM_SETCURSOR);
     EXPECT_EQ(LOWORD(moves.back().lParam), r.bx) << r.x;
     EXPECT_EQ(HIWORD(moves.back().lParam), r.by) << r.y;
   }

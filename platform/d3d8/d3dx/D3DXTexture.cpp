@@ -106,7 +106,7 @@ HRESULT D3DXCreateTextureFromFileExA(LPDIRECT3DDEVICE8 device, LPCSTR srcFile, U
     for (uint32_t& p : image.pixels)
       if (p == colorKey) p = 0;
     if (chosen == D3DFMT_X8R8G8B8 || chosen == D3DFMT_R5G6B5 || chosen == D3DFMT_L8) chosen = D3DFMT_A8R8G8B8;
-    if (chosen == D3DFMT_DXT1 || chosen == D3DFMT_X1R5G5B5) chosen = D3DFMT_A1R5G5B5;
+    if (chosen == D3DFMT_X1R5G5B5) chosen = D3DFMT_A1R5G5B5;
   }
   UINT full = FullChain(w, h);
   UINT levels = (mipLevels == 0 || mipLevels == D3DX_DEFAULT || mipLevels > full) ? full : mipLevels;

@@ -168,7 +168,7 @@ bool DecodeDds(const std::vector<uint8_t>& bytes, Image* image, std::string* err
     }
   }
   if (bitCount == 16)
-    image->fileFormat = alpha ? D3DFMT_A1R5G5B5 : D3DFMT_R5G6B5;
+    image->fileFormat = !alpha ? D3DFMT_R5G6B5 : masks[3] == 0xF000 ? D3DFMT_A4R4G4B4 : D3DFMT_A1R5G5B5;
   else
     image->fileFormat = alpha ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
   if (luminance) image->fileFormat = D3DFMT_L8;

@@ -151,6 +151,9 @@ void GLDevice::InitialiseGL() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
   glGenSamplers(GLsizei(kStageCount), samplers_);
+  glGetIntegerv(GL_MAX_LIGHTS, &maxLights_);
+  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &maxUnits_);
+  glGetIntegerv(GL_MAX_TEXTURE_COORDS, &maxCoords_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   // Direct3D's flat shading takes the first vertex's colour; fog is computed per pixel.
@@ -161,7 +164,9 @@ void GLDevice::InitialiseGL() {
 }
 
 bool GLDevice::MakeCurrent() {
-  if (SDL_GL_GetCurrentContext() == context_) return true;
+  // A window destroyed before its device leaves nothing to draw into.
+  if (!context_ || GetSDLWindow(Window()) != sdl_) return false;
+  if (SDL_GL_GetCurrentContext() == context_ && SDL_GL_GetCurrentWindow() == sdl_) return true;
   return SDL_GL_MakeCurrent(sdl_, context_) == 0;
 }
 
@@ -261,8 +266,12 @@ void GLDevice::BackendShutdown() {
     glDeleteSamplers(GLsizei(kStageCount), samplers_);
     DestroyBackBuffer(&back_);
   }
+  for (ResourceCore* r : uploaded_) {
+    r->backendName = 0;
+    r->dirty = true;
+  }
   uploaded_.clear();
-  SDL_GL_MakeCurrent(sdl_, nullptr);
+  if (SDL_GL_GetCurrentContext() == context_) SDL_GL_MakeCurrent(GetSDLWindow(Window()) == sdl_ ? sdl_ : nullptr, nullptr);
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (IsWindow(Window())) SetWindowBackBufferSize(Window(), 0, 0);

@@ -62,6 +62,7 @@ class GLDevice final : public Device {
   SDL_GLContext context_;
   BackBuffer back_;
   GLuint white_ = 0;
+  GLint maxLights_ = 8, maxUnits_ = 8, maxCoords_ = 8;
   GLuint samplers_[kStageCount] = {};
   std::set<ResourceCore*> uploaded_;
   std::vector<float> scratch_;  // pre-transformed positions

@@ -69,8 +69,7 @@ void GLDevice::BindVertexArrays(const BYTE* base, DWORD fvf, UINT stride, UINT, 
     glSecondaryColor3f(0.0f, 0.0f, 0.0f);
   }
   UINT sets = (fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT;
-  GLint units = 8;
-  glGetIntegerv(GL_MAX_TEXTURE_COORDS, &units);
+  const GLint units = maxCoords_;
   for (DWORD unit = 0; unit < kStageCount && GLint(unit) < units; ++unit) {
     glClientActiveTexture(GL_TEXTURE0 + unit);
     DWORD set = state_.stageStates[unit][D3DTSS_TEXCOORDINDEX] & 0xFFFF;

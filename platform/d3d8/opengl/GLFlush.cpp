@@ -228,8 +228,7 @@ void GLDevice::FlushLights() {
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   Load(state_.view);
-  GLint maxLights = 8;
-  glGetIntegerv(GL_MAX_LIGHTS, &maxLights);
+  const GLint maxLights = maxLights_;
   GLint unit = 0;
   for (const auto& entry : state_.lights) {
     if (unit >= maxLights) break;
@@ -311,8 +310,7 @@ void GLDevice::FlushMaterial(DWORD fvf) {
 }
 
 void GLDevice::FlushStages() {
-  GLint units = 8;
-  glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  const GLint units = maxUnits_;
   bool disabled = false;
   for (DWORD s = 0; s < kStageCount; ++s) {
     if (GLint(s) >= units) break;

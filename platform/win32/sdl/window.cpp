@@ -196,7 +196,9 @@ void Translate(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       HWND w = FromSdlId(e.motion.windowID);
-      if (w) Post(w, WM_MOUSEMOVE, MouseKeys(), MousePosition(w, e.motion.x, e.motion.y));
+      if (!w) return;
+      Post(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+      Post(w, WM_MOUSEMOVE, MouseKeys(), MousePosition(w, e.motion.x, e.motion.y));
       return;
     }
     case SDL_MOUSEBUTTONDOWN:

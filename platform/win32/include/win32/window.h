@@ -91,6 +91,8 @@ struct MSG {
 #define WM_MOUSEWHEEL 0x020A
 #define WM_POWERBROADCAST 0x0218
 
+#define HTCLIENT 1
+
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
 #define WA_CLICKACTIVE 2
@@ -170,7 +172,8 @@ BOOL GetClientRect(HWND window, RECT* rect);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The message queue. PeekMessageA and GetMessageA pump SDL's events first; GetMessageA waits for a
+// The message queue. PeekMessageA and GetMessageA pump SDL's events first (each mouse move comes
+// after a WM_SETCURSOR with HTCLIENT, as over a window's client area); GetMessageA waits for a
 // message and returns 0 for WM_QUIT. TranslateMessage adds WM_CHAR for Enter, Backspace, Tab and
 // Escape (typed text arrives as WM_CHAR by itself).
 BOOL PeekMessageA(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
