@@ -111,7 +111,7 @@ TEST_F(D3DXTexture, PngKeepsItsSizeAndColours) {
   EXPECT_EQ(desc.Width, 3u);
   EXPECT_EQ(desc.Height, 2u);
   EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(t->GetLevelCount(), 2u);  // full chain of a 3 x 2 image: 3x2, 1x1
+  EXPECT_EQ(dynamic_cast<d3d8::Texture*>(t)->Levels(), 2u);  // full chain of a 3 x 2 image: 3x2, 1x1
   EXPECT_EQ(Pixels(t), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF000000, 0xFFFFFFFF,
                                               0x80808080}));
   t->Release();
@@ -127,7 +127,7 @@ TEST_F(D3DXTexture, ColourKeyMakesOpaqueBlackTransparent) {
   D3DSURFACE_DESC desc;
   t->GetLevelDesc(0, &desc);
   EXPECT_EQ(desc.Format, D3DFMT_A8R8G8B8);
-  EXPECT_EQ(t->GetLevelCount(), 1u);
+  EXPECT_EQ(dynamic_cast<d3d8::Texture*>(t)->Levels(), 1u);
   EXPECT_EQ(D3D8JournalMatching("D3DX").back(),
             "D3DXCreateTextureFromFileExA(" + path +
                 ", DEFAULT, DEFAULT, 1, 0, UNKNOWN, MANAGED, LINEAR, DEFAULT, 0xFF000000) = tex1");

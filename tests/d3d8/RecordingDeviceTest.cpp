@@ -301,9 +301,6 @@ TEST_F(RecordingDevice, ResourcesReleasedAfterTheDeviceAreSafe) {
   EXPECT_EQ(device_->Release(), 0u);
   device_ = nullptr;
   EXPECT_EQ(D3D8LiveObjectCount(), 4);  // Direct3D, the device kept by its buffers, two buffers
-  IDirect3DDevice8* owner = nullptr;
-  ASSERT_EQ(ib->GetDevice(&owner), D3D_OK);
-  owner->Release();
   EXPECT_EQ(vb->Release(), 0u);
   EXPECT_EQ(ib->Release(), 0u);
 }

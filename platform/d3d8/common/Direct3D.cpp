@@ -122,13 +122,6 @@ HRESULT Direct3D::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMA
   return D3D_OK;
 }
 
-HRESULT Direct3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
-  if (adapter != 0 || !caps) return D3DERR_INVALIDCALL;
-  if (type != D3DDEVTYPE_HAL) return D3DERR_NOTAVAILABLE;
-  *caps = CapsOf(adapter_);
-  return D3D_OK;
-}
-
 HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND window, DWORD behavior,
                                D3DPRESENT_PARAMETERS* pp, IDirect3DDevice8** device) {
   JOURNAL("CreateDevice(" + Dec(adapter) + ", " + DevTypeName(type) + ", " + BehaviorFlags(behavior) + ", " +

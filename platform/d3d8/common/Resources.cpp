@@ -51,13 +51,6 @@ Texture::Texture(Device* device, UINT width, UINT height, UINT levels, DWORD usa
       pool_(pool),
       pixels_(std::move(pixels)) {}
 
-HRESULT Texture::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = OwnerDevice();
-  OwnerDevice()->AddRef();
-  return D3D_OK;
-}
-
 HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
   if (!desc || level >= levels_) return D3DERR_INVALIDCALL;
   desc->Format = format_;
@@ -88,13 +81,6 @@ HRESULT BufferData::UnlockBytes() {
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
     : ResourceCore(device, ResourceKind::VertexBuffer), BufferData(length, usage, pool), fvf_(fvf) {}
 
-HRESULT VertexBuffer::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = OwnerDevice();
-  OwnerDevice()->AddRef();
-  return D3D_OK;
-}
-
 HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   if (Journaled()) {
     HRESULT fault = JournalCall(Name() + ".Lock(" + Dec(offset) + ", " + Dec(size) + ", " + Hex(flags) + ")");
@@ -121,13 +107,6 @@ HRESULT VertexBuffer::Unlock() {
 
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
     : ResourceCore(device, ResourceKind::IndexBuffer), BufferData(length, usage, pool), format_(format) {}
-
-HRESULT IndexBuffer::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = OwnerDevice();
-  OwnerDevice()->AddRef();
-  return D3D_OK;
-}
 
 HRESULT IndexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
   if (Journaled()) {

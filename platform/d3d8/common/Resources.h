@@ -50,9 +50,6 @@ class Texture final : public IDirect3DTexture8, public ResourceCore {
 
   ULONG AddRef() override { return AddRefCore(); }
   ULONG Release() override { return ReleaseCore(); }
-  HRESULT GetDevice(IDirect3DDevice8** device) override;
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
-  DWORD GetLevelCount() override { return levels_; }
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
 
   UINT Width() const { return width_; }
@@ -94,8 +91,6 @@ class VertexBuffer final : public IDirect3DVertexBuffer8, public ResourceCore, p
 
   ULONG AddRef() override { return AddRefCore(); }
   ULONG Release() override { return ReleaseCore(); }
-  HRESULT GetDevice(IDirect3DDevice8** device) override;
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
   HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
   HRESULT Unlock() override;
 
@@ -111,8 +106,6 @@ class IndexBuffer final : public IDirect3DIndexBuffer8, public ResourceCore, pub
 
   ULONG AddRef() override { return AddRefCore(); }
   ULONG Release() override { return ReleaseCore(); }
-  HRESULT GetDevice(IDirect3DDevice8** device) override;
-  D3DRESOURCETYPE GetType() override { return D3DRTYPE_INDEXBUFFER; }
   HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
   HRESULT Unlock() override;
 

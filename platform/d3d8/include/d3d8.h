@@ -55,17 +55,12 @@ class IDirect3DResource8 {
  public:
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
-  virtual HRESULT GetDevice(IDirect3DDevice8** device) = 0;
-  virtual D3DRESOURCETYPE GetType() = 0;
 
  protected:
   virtual ~IDirect3DResource8() = default;
 };
 
-class IDirect3DBaseTexture8 : public IDirect3DResource8 {
- public:
-  virtual DWORD GetLevelCount() = 0;
-};
+class IDirect3DBaseTexture8 : public IDirect3DResource8 {};
 
 class IDirect3DTexture8 : public IDirect3DBaseTexture8 {
  public:
@@ -85,6 +80,7 @@ class IDirect3DIndexBuffer8 : public IDirect3DResource8 {
   virtual HRESULT Unlock() = 0;
 };
 
+// The Get* calls read the state block back, as Direct3D's do; tests use them to check state.
 class IDirect3DDevice8 {
  public:
   virtual ULONG AddRef() = 0;
@@ -148,7 +144,6 @@ class IDirect3D8 {
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
 
-  virtual UINT GetAdapterCount() = 0;
   virtual HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, D3DADAPTER_IDENTIFIER8* identifier) = 0;
   virtual HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) = 0;
   virtual HRESULT CheckDeviceType(UINT adapter, D3DDEVTYPE checkType, D3DFORMAT displayFormat,
@@ -159,7 +154,6 @@ class IDirect3D8 {
                                              BOOL windowed, D3DMULTISAMPLE_TYPE multiSampleType) = 0;
   virtual HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE deviceType, D3DFORMAT adapterFormat,
                                          D3DFORMAT renderTargetFormat, D3DFORMAT depthStencilFormat) = 0;
-  virtual HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE deviceType, D3DCAPS8* caps) = 0;
   virtual HRESULT CreateDevice(UINT adapter, D3DDEVTYPE deviceType, HWND focusWindow, DWORD behaviorFlags,
                                D3DPRESENT_PARAMETERS* presentationParameters,
                                IDirect3DDevice8** returnedDeviceInterface) = 0;
