@@ -369,6 +369,55 @@ TEST_F(GLLetterbox, PresentKeepsTheAspectWithBlackBars) {
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
+TEST(GLFullScreen, IsADesktopSizedWindowShowingTheBackBuffer) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = QuietProc;
+  wc.lpszClassName = "D3D8FullScreen";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "D3D8FullScreen", "full", WS_OVERLAPPEDWINDOW, 0, 0, 320, 200, nullptr,
+                                nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(window, SW_SHOW);
+  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+  ASSERT_NE(d3d, nullptr);
+  D3DDISPLAYMODE desktop;
+  ASSERT_EQ(d3d->GetAdapterDisplayMode(0, &desktop), D3D_OK);
+  EXPECT_EQ(int(desktop.Width), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(d3d->CheckDeviceType(0, D3DDEVTYPE_HAL, D3DFMT_R5G6B5, D3DFMT_R5G6B5, FALSE), D3D_OK);
+  D3DPRESENT_PARAMETERS pp = {};
+  pp.BackBufferWidth = 640;
+  pp.BackBufferHeight = 480;
+  pp.BackBufferFormat = D3DFMT_R5G6B5;
+  pp.BackBufferCount = 2;
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D16;
+  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  IDirect3DDevice8* device = nullptr;
+  ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
+  MSG msg;
+  for (int i = 0; i < 50; ++i) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    RECT client;
+    GetClientRect(window, &client);
+    if (client.right == GetSystemMetrics(SM_CXSCREEN)) break;
+    SDL_Delay(20);
+  }
+  RECT client;
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
+  std::vector<uint32_t> shown;
+  UINT w = 0, h = 0;
+  ASSERT_EQ(D3D8ReadPresentedImage(device, &shown, &w, &h), D3D_OK);
+  EXPECT_EQ(shown[size_t(h / 2) * w + w / 2] & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  device->Release();
+  d3d->Release();
+  DestroyWindow(window);
+}
+
 class GLMultisample : public GLDevice {
  protected:
   void SetUp() override { Open(128, 128, 128, 128, D3DMULTISAMPLE_4_SAMPLES); }
