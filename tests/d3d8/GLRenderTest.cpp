@@ -269,6 +269,63 @@ TEST_F(GLDevice, TextureFactorAndEmptyStagesOfTheEngine) {
   EXPECT_EQ(At(Pixels(), 5, 5), 0x336699u);
 }
 
+TEST_F(GLDevice, StencilMasksLaterDraws) {
+  device_->SetRenderState(D3DRS_STENCILENABLE, TRUE);
+  device_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_ALWAYS);
+  device_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_REPLACE);
+  device_->SetRenderState(D3DRS_STENCILREF, 1);
+  device_->SetRenderState(D3DRS_COLORWRITEENABLE, 0);
+  Clear(0xFF000000);
+  ASSERT_EQ(Quad(0, 0, 20, 20, 0xFFFFFFFF), D3D_OK);  // stencil only
+  device_->SetRenderState(D3DRS_COLORWRITEENABLE, 0xF);
+  device_->SetRenderState(D3DRS_STENCILFUNC, D3DCMP_EQUAL);
+  device_->SetRenderState(D3DRS_STENCILPASS, D3DSTENCILOP_KEEP);
+  ASSERT_EQ(Quad(0, 0, 40, 40, 0xFF00FF00), D3D_OK);
+  auto p = Pixels();
+  EXPECT_EQ(At(p, 10, 10), 0x00FF00u);
+  EXPECT_EQ(At(p, 30, 30), 0u);
+}
+
+TEST_F(GLDevice, DepthTestAndWritesFollowTheirStates) {
+  struct Row {
+    const char* what;
+    DWORD zfunc, zwrite;
+    float secondZ;
+    uint32_t want;  // colour where the two quads overlap
+  };
+  const Row rows[] = {
+      {"nearer wins", D3DCMP_LESSEQUAL, TRUE, 0.2f, 0x0000FF},
+      {"farther loses", D3DCMP_LESSEQUAL, TRUE, 0.8f, 0xFF0000},
+      {"greater passes", D3DCMP_GREATER, TRUE, 0.8f, 0x0000FF},
+  };
+  for (const Row& row : rows) {
+    device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+    device_->SetRenderState(D3DRS_ZWRITEENABLE, row.zwrite);
+    Clear(0xFF000000);
+    ASSERT_EQ(Quad(0, 0, 20, 20, 0xFFFF0000, 0.5f), D3D_OK);
+    device_->SetRenderState(D3DRS_ZFUNC, row.zfunc);
+    ASSERT_EQ(Quad(10, 10, 30, 30, 0xFF0000FF, row.secondZ), D3D_OK);
+    EXPECT_EQ(At(Pixels(), 15, 15), row.want) << row.what;
+  }
+  // Without depth writes the first quad leaves the buffer at 1: a later far quad still passes.
+  device_->SetRenderState(D3DRS_ZFUNC, D3DCMP_LESSEQUAL);
+  device_->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
+  Clear(0xFF000000);
+  ASSERT_EQ(Quad(0, 0, 20, 20, 0xFFFF0000, 0.5f), D3D_OK);
+  ASSERT_EQ(Quad(10, 10, 30, 30, 0xFF0000FF, 0.8f), D3D_OK);
+  EXPECT_EQ(At(Pixels(), 15, 15), 0x0000FFu);
+}
+
+TEST_F(GLDevice, FlatShadingTakesTheFirstVertexColour) {
+  device_->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+  Clear(0xFF000000);
+  std::vector<TLVertex> tri = {{10, 10, 0.5f, 1, 0xFFFF0000, 0, 0},
+                               {90, 10, 0.5f, 1, 0xFF00FF00, 0, 0},
+                               {10, 90, 0.5f, 1, 0xFF0000FF, 0, 0}};
+  ASSERT_EQ(Draw(kTLFormat, D3DPT_TRIANGLELIST, tri, 1), D3D_OK);
+  EXPECT_EQ(At(Pixels(), 30, 30), 0xFF0000u);
+}
+
 TEST_F(GLDevice, ResetRebuildsTheBackBufferAndKeepsDrawing) {
   device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
   D3DPRESENT_PARAMETERS pp = {};
