@@ -164,11 +164,11 @@ bool D3DCamera::GetFrustum(Frustum* out) {
   float ch = std::cos(h), sh = std::sin(h), cv = std::cos(v), sv = std::sin(v);
 
   out->position = m_position;
-  struct Spec {
+  struct PointNormal {
     Vector3 point;
     Vector3 normal;
   };
-  Spec specs[Frustum::PLANE_COUNT] = {
+  PointNormal planes[Frustum::PLANE_COUNT] = {
       {Transformed(0.0f, 0.0f, m_near, r).Add(m_position), Transformed(0.0f, 0.0f, -1.0f, r)},
       {Transformed(0.0f, 0.0f, m_far, r).Add(m_position), Transformed(0.0f, 0.0f, 1.0f, r)},
       {m_position, Transformed(-ch, 0.0f, -sh, r)},
@@ -176,7 +176,7 @@ bool D3DCamera::GetFrustum(Frustum* out) {
       {m_position, Transformed(0.0f, cv, -sv, r)},
       {m_position, Transformed(0.0f, -cv, -sv, r)},
   };
-  for (int i = 0; i < Frustum::PLANE_COUNT; ++i) out->planes[i].SetFromPointNormal(&specs[i].point, &specs[i].normal);
+  for (int i = 0; i < Frustum::PLANE_COUNT; ++i) out->planes[i].SetFromPointNormal(&planes[i].point, &planes[i].normal);
   return true;
 }
 
