@@ -410,7 +410,10 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
   JOURNAL("DrawPrimitive(" + PrimitiveName(type) + ", " + Dec(startVertex) + ", " + Dec(primitiveCount) + ")");
   bool valid;
   UINT vertices = VerticesFor(type, primitiveCount, &valid);
-  if (!valid || state_.vertexShader == 0 || !state_.stream || state_.streamStride == 0) FAIL(D3DERR_INVALIDCALL);
+  // A stride shorter than the format would read the last vertex past the buffer's end.
+  if (!valid || state_.vertexShader == 0 || !state_.stream || state_.streamStride < FvfStride(state_.vertexShader) ||
+      state_.streamStride == 0)
+    FAIL(D3DERR_INVALIDCALL);
   UINT available = state_.stream->Length() / state_.streamStride;
   if (startVertex > available || vertices > available - startVertex) FAIL(D3DERR_INVALIDCALL);
   if (primitiveCount == 0) return D3D_OK;
@@ -426,7 +429,8 @@ HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT 
           Dec(startIndex) + ", " + Dec(primitiveCount) + ")");
   bool valid;
   UINT indices = VerticesFor(type, primitiveCount, &valid);
-  if (!valid || state_.vertexShader == 0 || !state_.stream || state_.streamStride == 0 || !state_.indices)
+  if (!valid || state_.vertexShader == 0 || !state_.stream || state_.streamStride < FvfStride(state_.vertexShader) ||
+      state_.streamStride == 0 || !state_.indices)
     FAIL(D3DERR_INVALIDCALL);
   const IndexBuffer* ib = state_.indices;
   if (startIndex > ib->IndexCount() || indices > ib->IndexCount() - startIndex) FAIL(D3DERR_INVALIDCALL);
