@@ -32,7 +32,12 @@ struct RECT {
   LONG bottom;
 };
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+// Calling conventions mean nothing here.
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct WNDCLASSA {
   UINT style;
