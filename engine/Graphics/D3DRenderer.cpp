@@ -8,6 +8,7 @@
 #include "D3DCamera.h"
 #include "D3DDefaultPipeline.h"
 #include "D3DDevice.h"
+#include "D3DFont.h"
 #include "D3DIndexBuffer.h"
 #include "D3DLightAmbient.h"
 #include "D3DLightDirectional.h"
@@ -20,11 +21,6 @@
 #include "TextureCache.h"
 #include "win32/debug.h"
 #include "win32/window.h"
-
-#if __has_include("D3DFont.h")
-#include "D3DFont.h"
-#define QUORVANE_HAVE_FONTS 1
-#endif
 
 namespace {
 
@@ -441,21 +437,21 @@ bool D3DRenderer::CreateAnim2D(IAnim2D** out) {
 
 bool D3DRenderer::CreateFont(const char* name, IV9Font** out, float size, int32_t extra) {
   if (!out) return false;
-#ifdef QUORVANE_HAVE_FONTS
   D3DFont* font = new D3DFont;
-  if (!font->Load(name, size, extra)) {
+  bool loaded;
+  try {
+    loaded = font->Load(name, size, extra);
+  } catch (CError*) {
+    delete font;
+    throw;
+  }
+  if (!loaded) {
     delete font;
     return false;
   }
   font->AddRef();
   *out = font;
   return true;
-#else
-  (void)name;
-  (void)size;
-  (void)extra;
-  return false;
-#endif
 }
 
 bool D3DRenderer::CreateMaterial(IMaterial** out, IPipeline* pipeline) {

@@ -340,6 +340,15 @@ TEST(RendererFactoryTest, LightsAreAppliedWhenAddedAndKeptOnce) {
   EXPECT_EQ(fixture.Instance()->GetLightCount(), 0u);
 }
 
+TEST(RendererFactoryTest, AFontThatCannotLoadIsNotHandedOut) {
+  StartedRenderer fixture;
+  const int live = D3D8LiveObjectCount();
+  IV9Font* font = nullptr;
+  EXPECT_FALSE(fixture.renderer->CreateFont("Nowhere", &font, 20.0f / 600.0f, 0));
+  EXPECT_EQ(font, nullptr);
+  EXPECT_EQ(D3D8LiveObjectCount(), live);
+}
+
 TEST(RendererFactoryTest, ShutdownEmptiesTheTextureCacheAndReportsFalse) {
   StartedRenderer fixture;
   WriteBmp(fixture.Path("a.bmp"), 1, 1, {0xFFFFFFFF});
