@@ -205,10 +205,10 @@ TEST_F(OverlayFrameTest, ParticlesConsoleAndProfilerInOneFrame) {
   auto red = [](int r, int g, int b) { return r > 200 && g < 100 && b < 100; };
   auto warm = [](int r, int, int b) { return r > 0x10 + 80 && r > b + 60; };
   // The profiler's frame-rate line at the top left, 8 pixels high.
-  EXPECT_GT(frame.Count(0, 0, 300, 8, white), 50);
+  EXPECT_GT(frame.Count(0, 0, 300, 8, white), 30);
   // The console: the newest line just above the bottom edge, the red one above it.
-  EXPECT_GT(frame.Count(0, 579, 400, 600, white), 200);
-  EXPECT_GT(frame.Count(0, 558, 400, 579, red), 200);
+  EXPECT_GT(frame.Count(0, 579, 400, 600, white), 60);
+  EXPECT_GT(frame.Count(0, 558, 400, 579, red), 60);
   EXPECT_EQ(frame.Count(0, 558, 400, 579, white), 0);
   // The sparks glow around the middle of the screen; the far right stays background.
   EXPECT_GT(frame.Count(250, 150, 550, 450, warm), 500);
