@@ -44,6 +44,8 @@ class SearchContext {
   // Finished capture sequences of node's capturing piece, appended to `list`; false when the
   // piece has no capture from node.
   bool CollectJumpSequences(MoveList* list, const BoardNode& node);
+  // How many children GenerateMoves(node) would give, without making them: a leaf count.
+  uint32_t CountMoves(const BoardNode& node) const;
 
  private:
   BoardNode* MakeChild(const BoardNode& parent, int from, int to);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "RulesFakes.h"
@@ -64,7 +66,118 @@ uint64_t InterfacePerft(CCheckersEngine& e, int depth) {
   return total;
 }
 
+// The reference: every leaf made by the generator.
+uint64_t PlainPerft(SearchContext& context, const BoardNode& node, int depth) {
+  if (depth == 0) return 1;
+  MoveList* children = context.GenerateMoves(node);
+  uint64_t total = 0;
+  for (uint32_t i = 0; i < children->count; ++i) total += PlainPerft(context, *children->nodes[i], depth - 1);
+  context.FreeMoveList(children);
+  return total;
+}
+
+int PieceCount(const BoardNode& node) {
+  int n = 0;
+  for (uint8_t s : node.squares) n += s != PIECE_EMPTY;
+  return n;
+}
+
+struct Generated {
+  uint32_t count = 0;
+  bool captures = false;       // the moves take pieces
+  bool multiCapture = false;   // one of them more than one
+};
+
+Generated Generate(SearchContext& context, const BoardNode& node) {
+  MoveList* children = context.GenerateMoves(node);
+  Generated g;
+  g.count = children->count;
+  for (uint32_t i = 0; i < children->count; ++i) {
+    int taken = PieceCount(node) - PieceCount(*children->nodes[i]);
+    g.captures = g.captures || taken > 0;
+    g.multiCapture = g.multiCapture || taken > 1;
+  }
+  context.FreeMoveList(children);
+  return g;
+}
+
+struct CountCase {
+  const char* name;
+  rulestest::Placement pieces;
+  uint32_t side;
+};
+
+// Kings, branching multi-captures, crowning captures and pieces on every edge.
+const CountCase kCountCases[] = {
+    {"king's circular capture", {{19, 1}, {26, 2}, {28, 2}, {42, 2}, {44, 2}, {62, 2}, {7, 3}}, SIDE_FIRST},
+    {"crowning capture ends the move", {{42, 0}, {51, 2}, {53, 2}, {1, 0}, {23, 3}}, SIDE_FIRST},
+    {"king goes on from the far row", {{42, 1}, {51, 2}, {53, 2}, {1, 0}, {23, 3}}, SIDE_FIRST},
+    {"second side crowns by capture", {{21, 2}, {12, 0}, {10, 0}, {62, 2}, {40, 1}, {30, 0}}, SIDE_SECOND},
+    {"branching man captures",
+     {{1, 0}, {3, 0}, {10, 2}, {12, 2}, {26, 2}, {28, 2}, {30, 2}, {42, 2}, {44, 2}, {46, 2}, {56, 3}},
+     SIDE_FIRST},
+    {"kings of both sides",
+     {{1, 0}, {5, 0}, {10, 1}, {12, 0}, {19, 0}, {21, 1}, {28, 2}, {30, 3}, {37, 2}, {42, 2}, {44, 3}, {51, 2},
+      {60, 2}},
+     SIDE_SECOND},
+    {"five kings against eight",
+     {{1, 1}, {5, 1}, {14, 1}, {19, 1}, {24, 1}, {40, 3}, {42, 3}, {44, 2}, {49, 2}, {53, 3}, {58, 2}, {60, 2},
+      {62, 3}},
+     SIDE_SECOND},
+    {"edge pieces",
+     {{7, 1}, {8, 0}, {23, 3}, {39, 2}, {56, 3}, {24, 0}, {33, 2}, {55, 2}, {62, 1}},
+     SIDE_FIRST},
+};
+
 }  // namespace
+
+TEST(Perft, CountedLastPlyMatchesPlainRecursion) {
+  for (const CountCase& c : kCountCases) {
+    for (const auto& p : c.pieces) ASSERT_TRUE(IsPlayableSquare(p.first)) << c.name << ": " << p.first;
+    for (bool forced : {true, false}) {
+      SearchContext context;
+      context.forcedCapture = forced;
+      BoardNode node = rulestest::MakeNode(c.pieces, c.side);
+      for (int depth = 1; depth <= 4; ++depth)
+        EXPECT_EQ(Perft(context, node, depth), PlainPerft(context, node, depth))
+            << c.name << ", depth " << depth << (forced ? "" : ", capture not forced");
+    }
+  }
+}
+
+TEST(Perft, LeafCountMatchesTheGeneratorOnRandomBoards) {
+  // Boards no game reaches as well: men on any row, many kings, captures everywhere.
+  std::mt19937 random(20240611u);
+  SearchContext context;
+  int withCaptures = 0, withMultiCaptures = 0;
+  for (int board = 0; board < 3000; ++board) {
+    BoardNode node;
+    SetStartPosition(node);
+    for (uint8_t& s : node.squares) {
+      uint32_t r = random() % 10;
+      s = r < 6 ? static_cast<uint8_t>(PIECE_EMPTY) : static_cast<uint8_t>(r - 6);
+    }
+    for (uint32_t side : {SIDE_FIRST, SIDE_SECOND}) {
+      node.side = side;
+      for (bool forced : {true, false}) {
+        context.forcedCapture = forced;
+        Generated g = Generate(context, node);
+        ASSERT_EQ(context.CountMoves(node), g.count)
+            << "board " << board << ", side " << side << (forced ? "" : ", capture not forced");
+        withCaptures += forced && g.captures;
+        withMultiCaptures += forced && g.multiCapture;
+      }
+      if (board < 60) {
+        context.forcedCapture = true;
+        ASSERT_EQ(Perft(context, node, 3), PlainPerft(context, node, 3)) << "board " << board << ", side " << side;
+      }
+    }
+  }
+  // The boards must reach the capture count, not only the slides.
+  EXPECT_GT(withCaptures, 3000);
+  EXPECT_GT(withMultiCaptures, 500);
+  std::printf("%d of 6000 boards with captures, %d with multi-captures\n", withCaptures, withMultiCaptures);
+}
 
 TEST(Perft, StartPositionMatchesPublishedCounts) {
   SearchContext context;
