@@ -33,6 +33,11 @@ Object& Model::NewObject(const std::string& name) {
   return objects.back();
 }
 
+void Model::Scale(float k) {
+  for (Object& o : objects)
+    for (Vertex& v : o.vertices) v.position = v.position * k;
+}
+
 void Model::Sphere(Vec* centre, float* radius) const {
   Vec lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
   for (const Object& o : objects)

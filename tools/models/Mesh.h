@@ -53,6 +53,8 @@ struct Model {
   std::vector<std::string> textures;  // "MATERIAL_NOTEXTUREFILE" for a slot without a texture
 
   Object& NewObject(const std::string& name);
+  // Every position times k; normals and texture coordinates stay.
+  void Scale(float k);
   // Centre of the bounds and the largest distance from it.
   void Sphere(Vec* centre, float* radius) const;
 };

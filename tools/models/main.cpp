@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(argv[1], ec);
   try {
     for (const models::ModelFile& entry : models::SceneModels()) {
-      const models::Model model = entry.build();
+      models::Model model = entry.build();
+      model.Scale(models::kWorldScale);
       const std::string path = std::string(argv[1]) + "/" + entry.file;
       const bool ok = entry.binary ? models::WriteBinary(model, path) : models::WriteText(model, path);
       if (!ok) {

@@ -6,10 +6,11 @@
 
 namespace noise {
 
-// Smooth value noise in 0..1, tiling with the given period (in lattice cells).
-float Value(float x, float y, int period, uint32_t seed);
-// Sum of octaves, each twice the frequency and half the weight, tiling with `period`.
-float Fractal(float x, float y, int period, int octaves, uint32_t seed);
+// Smooth value noise in 0..1, tiling every px lattice cells in x and py in y.
+float Value(float x, float y, int px, int py, uint32_t seed);
+// Sum of octaves, each twice the frequency and half the weight, tiling like Value. Sample it at
+// (u * px, v * py) for a texture that tiles.
+float Fractal(float x, float y, int px, int py, int octaves, uint32_t seed);
 
 struct Rgb {
   float r, g, b;

@@ -39,12 +39,12 @@ Image Paint(int size, F pixel) {
 
 // Wood grain running along v: rings warped by noise, fine pores on top.
 Rgb Grain(float u, float v, Rgb light, Rgb dark, uint32_t seed, float rings) {
-  const float warp = Fractal(u * 2, v * 1, 2, 4, seed) * 3.0f;
+  const float warp = Fractal(u * 2, v * 1, 2, 1, 4, seed) * 3.0f;
   const float ring = u * rings + warp;
   const float t = 0.5f + 0.5f * std::sin(ring * 2 * kPi);
-  const float streak = Fractal(u * 64, v * 4, 64, 3, seed + 7);
+  const float streak = Fractal(u * 64, v * 4, 64, 4, 3, seed + 7);
   Rgb c = Mix(light, dark, std::pow(t, 3.0f) * 0.7f + streak * 0.3f);
-  const float pores = Fractal(u * 128, v * 16, 128, 2, seed + 13);
+  const float pores = Fractal(u * 128, v * 16, 128, 16, 2, seed + 13);
   return noise::Scale(c, 0.9f + 0.15f * pores);
 }
 
@@ -73,7 +73,7 @@ Image Piece(Rgb base, Rgb groove, bool king, uint32_t seed) {
     const float x = u * 2 - 1, y = v * 2 - 1;
     const float r = std::sqrt(x * x + y * y);
     Rgb c = base;
-    const float mottle = Fractal(u * 8, v * 8, 8, 4, seed);
+    const float mottle = Fractal(u * 8, v * 8, 8, 8, 4, seed);
     c = noise::Scale(c, 0.92f + 0.16f * mottle);
     for (float ring : {0.86f, 0.62f}) {
       const float d = std::fabs(r - ring);
@@ -132,7 +132,7 @@ Image Sky() {
     const float r = std::min(1.0f, std::sqrt(x * x + y * y));
     Rgb c = Mix({0.16f, 0.36f, 0.72f}, {0.62f, 0.77f, 0.92f}, std::pow(r, 1.6f));
     c = Mix(c, {0.95f, 0.86f, 0.74f}, Smooth(0.85f, 1.0f, r) * 0.6f);  // warm haze at the horizon
-    const float cloud = Fractal(u * 6, v * 6, 6, 5, 61);
+    const float cloud = Fractal(u * 6, v * 6, 6, 6, 5, 61);
     const float cover = Smooth(0.52f, 0.72f, cloud) * (0.4f + 0.6f * Smooth(0.2f, 0.8f, r));
     return Mix(c, {0.97f, 0.97f, 0.99f}, cover * 0.85f);
   });
@@ -140,8 +140,8 @@ Image Sky() {
 
 Image Ground() {
   return Paint(512, [](float u, float v, float*) {
-    const float n = Fractal(u * 16, v * 16, 16, 5, 71);
-    const float patches = Fractal(u * 4, v * 4, 4, 3, 73);
+    const float n = Fractal(u * 16, v * 16, 16, 16, 5, 71);
+    const float patches = Fractal(u * 4, v * 4, 4, 4, 3, 73);
     Rgb c = Mix({0.20f, 0.38f, 0.12f}, {0.42f, 0.55f, 0.20f}, n);
     return Mix(c, {0.52f, 0.47f, 0.30f}, Smooth(0.6f, 0.8f, patches) * 0.5f);
   });
@@ -153,8 +153,8 @@ Image Floor() {
     const float tu = u * 4, tv = v * 4;
     const float fu = tu - std::floor(tu), fv = tv - std::floor(tv);
     const float edge = std::min(std::min(fu, 1 - fu), std::min(fv, 1 - fv));
-    const float shade = noise::Value(std::floor(tu) + 0.5f, std::floor(tv) + 0.5f, 4, 83);
-    const float speck = Fractal(u * 32, v * 32, 32, 4, 89);
+    const float shade = noise::Value(std::floor(tu) + 0.5f, std::floor(tv) + 0.5f, 4, 4, 83);
+    const float speck = Fractal(u * 32, v * 32, 32, 32, 4, 89);
     Rgb c = Mix({0.62f, 0.58f, 0.52f}, {0.78f, 0.74f, 0.66f}, shade);
     c = noise::Scale(c, 0.85f + 0.25f * speck);
     return Mix({0.30f, 0.28f, 0.25f}, c, Smooth(0.005f, 0.02f, edge));
@@ -163,7 +163,7 @@ Image Floor() {
 
 Image Wall() {
   return Paint(256, [](float u, float v, float*) {
-    const float n = Fractal(u * 8, v * 8, 8, 5, 97);
+    const float n = Fractal(u * 8, v * 8, 8, 8, 5, 97);
     return Mix(Rgb{0.80f, 0.72f, 0.60f}, Rgb{0.90f, 0.84f, 0.72f}, n);
   });
 }
