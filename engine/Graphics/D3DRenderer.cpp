@@ -484,7 +484,7 @@ bool D3DRenderer::SetMaterial(IMaterial* material) {
 }
 
 bool D3DRenderer::CreateVertexBuffer(VertexFormat format, uint32_t count, const void* data, IVertexBuffer** out) {
-  if (!out) return false;
+  if (!out || !m_device) return false;  // no buffer before the device exists
   D3DVertexBuffer* buffer = new D3DVertexBuffer;
   if (!buffer->Create(format, count, data, m_device)) {
     delete buffer;
@@ -496,7 +496,7 @@ bool D3DRenderer::CreateVertexBuffer(VertexFormat format, uint32_t count, const 
 }
 
 bool D3DRenderer::CreateIndexBuffer(uint32_t count, const uint16_t* data, IIndexBuffer** out) {
-  if (!out) return false;
+  if (!out || !m_device) return false;
   D3DIndexBuffer* buffer = new D3DIndexBuffer;
   if (!buffer->Create(count, data, m_device)) {
     delete buffer;

@@ -111,3 +111,21 @@ TEST_F(MeshManagerTest, DeletingTheCacheReleasesItsReferencesAndTheSingleton) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before the renderer has a device no model or font can be made, and asking is safe.
+TEST(MeshWithoutDeviceTest, LoadsFailBeforeTheRendererStarts) {
+  RendererFixture fixture;
+  testsupport::WriteFile(fixture.Path("Models/piece.b3d"), fixture::Binary(fixture::OneTriangle()));
+  testsupport::WriteFile(fixture.Path("Models/piece.x3d"), fixture::Text(fixture::OneTriangle(), "X3DMESH"));
+  IMesh* mesh = nullptr;
+  CMeshManager cache;
+  EXPECT_FALSE(cache.LoadMesh("Models\\piece.b3d", &mesh, true));
+  EXPECT_FALSE(cache.LoadMesh("Models\\piece.x3d", &mesh, true));
+  EXPECT_EQ(mesh, nullptr);
+  IV9Font* font = nullptr;
+  EXPECT_FALSE(fixture.renderer->CreateFont("Arial", &font, 0.05f, 0));
+}
+
+}  // namespace
