@@ -97,7 +97,10 @@ bool D3DFont::Load(const char* name, float size, int32_t) {
 }
 
 int D3DFont::Advance(unsigned char c) const {
-  return int(m_table.widths[c] * float(m_textureWidth) * m_scale);
+  const float advance = m_table.widths[c] * float(m_textureWidth) * m_scale;
+  // A table entry no glyph could have (NaN, or wider than any screen) advances nothing.
+  if (!(advance > -65536.0f && advance < 65536.0f)) return 0;
+  return int(advance);
 }
 
 int D3DFont::GetHeight() { return int(float(m_textureHeight) * m_table.cellHeight * m_scale); }

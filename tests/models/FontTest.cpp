@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "D3DFont.h"
@@ -202,6 +203,21 @@ TEST_F(FontTest, LoadFailuresGiveNoFontAndLeakNothing) {
   }
   ReleaseAllTextures();
   EXPECT_EQ(Live(), 0);
+}
+
+TEST_F(FontTest, ATableEntryNoGlyphCouldHaveAdvancesNothing) {
+  V9FFont odd = Table();
+  odd.widths[int('x')] = 1e30f;
+  odd.widths[int('y')] = std::nanf("");
+  Write("Fonts/Odd.TGA", Tga(256, 128));
+  Write("Fonts/Odd.V9F", TableBytes(odd));
+  D3DFont* font = Make("Odd");
+  ASSERT_NE(font, nullptr);
+  int width = -1;
+  font->MeasureText("axyb", &width, nullptr);
+  EXPECT_EQ(width, 20);
+  EXPECT_TRUE(font->DrawText(0, 0, 0, 0xFFFFFFFF, "axyb", 0));
+  font->Release();
 }
 
 TEST_F(FontTest, LoadingAgainReleasesWhatTheFirstLoadHeld) {
