@@ -1,2 +1,7 @@
-// The game's entry point.
-int main() { return 0; }
+// The game's entry point. The game application is not built yet.
+#include <cstdio>
+
+int main() {
+  std::fputs("Quorvane 1.00: the game application is not built yet; this is its entry point.\n", stderr);
+  return 0;
+}
