@@ -5,28 +5,8 @@
 #include "common/Format.h"
 #include "common/Journal.h"
 
-// Journal the call and let an injected fault answer for it.
-#define JOURNAL(text)                       \
-  do {                                      \
-    if (journaled_) {                       \
-      HRESULT fault_ = JournalCall(text);   \
-      if (FAILED(fault_)) return fault_;    \
-    }                                       \
-  } while (0)
-
-#define FAIL(hr)                            \
-  do {                                      \
-    HRESULT hr_ = (hr);                     \
-    if (journaled_) JournalFailed(hr_);     \
-    return hr_;                             \
-  } while (0)
-
 namespace d3d8 {
 namespace {
-
-bool Contains(const std::vector<D3DFORMAT>& list, D3DFORMAT f) {
-  return std::find(list.begin(), list.end(), f) != list.end();
-}
 
 UINT VerticesFor(D3DPRIMITIVETYPE type, UINT count, bool* valid) {
   *valid = true;
@@ -107,12 +87,12 @@ HRESULT ValidatePresentParameters(D3DPRESENT_PARAMETERS& pp, HWND window, const 
       if (pp.BackBufferHeight == 0) pp.BackBufferHeight = static_cast<UINT>(client.bottom - client.top);
     }
     if (pp.BackBufferFormat == D3DFMT_UNKNOWN) pp.BackBufferFormat = adapter.desktopMode.Format;
-    if (pp.BackBufferFormat != adapter.desktopMode.Format && !Contains(adapter.displayFormats, pp.BackBufferFormat))
+    if (pp.BackBufferFormat != adapter.desktopMode.Format && !HasFormat(adapter.displayFormats, pp.BackBufferFormat))
       return D3DERR_INVALIDCALL;
     if (pp.FullScreen_RefreshRateInHz != 0 || pp.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_DEFAULT)
       return D3DERR_INVALIDCALL;
   } else {
-    if (!Contains(adapter.displayFormats, pp.BackBufferFormat)) return D3DERR_INVALIDCALL;
+    if (!HasFormat(adapter.displayFormats, pp.BackBufferFormat)) return D3DERR_INVALIDCALL;
     UINT interval = pp.FullScreen_PresentationInterval;
     if (interval != D3DPRESENT_INTERVAL_DEFAULT && interval != D3DPRESENT_INTERVAL_ONE &&
         interval != (UINT)D3DPRESENT_INTERVAL_IMMEDIATE)
@@ -127,7 +107,7 @@ HRESULT ValidatePresentParameters(D3DPRESENT_PARAMETERS& pp, HWND window, const 
         adapter.sampleTypes.end())
       return D3DERR_NOTAVAILABLE;
   }
-  if (pp.EnableAutoDepthStencil && !Contains(adapter.depthFormats, pp.AutoDepthStencilFormat))
+  if (pp.EnableAutoDepthStencil && !HasFormat(adapter.depthFormats, pp.AutoDepthStencilFormat))
     return D3DERR_INVALIDCALL;
   return D3D_OK;
 }

@@ -2,6 +2,7 @@
 // A backend draws, clears, presents and rebuilds its back buffer through the hooks below.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "common/Resources.h"
@@ -10,6 +11,11 @@
 #include "d3d8_recording.h"
 
 namespace d3d8 {
+
+// Whether an adapter's format list (display, depth) holds f.
+inline bool HasFormat(const std::vector<D3DFORMAT>& list, D3DFORMAT f) {
+  return std::find(list.begin(), list.end(), f) != list.end();
+}
 
 struct DrawCall {
   D3DPRIMITIVETYPE type;

@@ -7,27 +7,8 @@
 #include "common/Format.h"
 #include "common/Journal.h"
 
-#define JOURNAL(text)                       \
-  do {                                      \
-    if (journaled_) {                       \
-      HRESULT fault_ = JournalCall(text);   \
-      if (FAILED(fault_)) return fault_;    \
-    }                                       \
-  } while (0)
-
-#define FAIL(hr)                            \
-  do {                                      \
-    HRESULT hr_ = (hr);                     \
-    if (journaled_) JournalFailed(hr_);     \
-    return hr_;                             \
-  } while (0)
-
 namespace d3d8 {
 namespace {
-
-bool Contains(const std::vector<D3DFORMAT>& list, D3DFORMAT f) {
-  return std::find(list.begin(), list.end(), f) != list.end();
-}
 
 bool IsDepthFormat(D3DFORMAT f) {
   return f == D3DFMT_D16_LOCKABLE || f == D3DFMT_D32 || f == D3DFMT_D15S1 || f == D3DFMT_D24S8 ||
@@ -79,8 +60,8 @@ HRESULT Direct3D::CheckDeviceType(UINT adapter, D3DDEVTYPE type, D3DFORMAT displ
   if (adapter != 0) FAIL(D3DERR_INVALIDCALL);
   if (type != D3DDEVTYPE_HAL) FAIL(D3DERR_NOTAVAILABLE);
   bool ok = windowed ? (displayFormat == adapter_.desktopMode.Format &&
-                        (backBufferFormat == displayFormat || Contains(adapter_.displayFormats, backBufferFormat)))
-                     : (displayFormat == backBufferFormat && Contains(adapter_.displayFormats, displayFormat));
+                        (backBufferFormat == displayFormat || HasFormat(adapter_.displayFormats, backBufferFormat)))
+                     : (displayFormat == backBufferFormat && HasFormat(adapter_.displayFormats, displayFormat));
   if (!ok) FAIL(D3DERR_NOTAVAILABLE);
   return D3D_OK;
 }
@@ -93,7 +74,7 @@ HRESULT Direct3D::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT ada
   if (type != D3DDEVTYPE_HAL) FAIL(D3DERR_NOTAVAILABLE);
   bool ok;
   if (usage & D3DUSAGE_DEPTHSTENCIL)
-    ok = IsDepthFormat(checkFormat) && Contains(adapter_.depthFormats, checkFormat);
+    ok = IsDepthFormat(checkFormat) && HasFormat(adapter_.depthFormats, checkFormat);
   else
     ok = IsTextureFormat(checkFormat);
   if (!ok) FAIL(D3DERR_NOTAVAILABLE);
@@ -118,7 +99,7 @@ HRESULT Direct3D::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMA
           ", " + FormatName(renderTargetFormat) + ", " + FormatName(depthFormat) + ")");
   if (adapter != 0) FAIL(D3DERR_INVALIDCALL);
   if (type != D3DDEVTYPE_HAL) FAIL(D3DERR_NOTAVAILABLE);
-  if (!Contains(adapter_.depthFormats, depthFormat)) FAIL(D3DERR_NOTAVAILABLE);
+  if (!HasFormat(adapter_.depthFormats, depthFormat)) FAIL(D3DERR_NOTAVAILABLE);
   return D3D_OK;
 }
 

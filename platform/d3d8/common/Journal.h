@@ -26,3 +26,21 @@ void CountObjectCreated();
 void CountObjectDestroyed();
 
 }  // namespace d3d8
+
+// For members of the device and the Direct3D object, which keep journaled_.
+// JOURNAL journals the call and lets an injected fault answer for it; FAIL returns hr, marking the
+// journaled call as failed.
+#define JOURNAL(text)                          \
+  do {                                         \
+    if (journaled_) {                          \
+      HRESULT fault_ = d3d8::JournalCall(text);\
+      if (FAILED(fault_)) return fault_;       \
+    }                                          \
+  } while (0)
+
+#define FAIL(hr)                               \
+  do {                                         \
+    HRESULT hr_ = (hr);                        \
+    if (journaled_) d3d8::JournalFailed(hr_);  \
+    return hr_;                                \
+  } while (0)

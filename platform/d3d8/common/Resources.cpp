@@ -64,73 +64,39 @@ HRESULT Texture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
   return D3D_OK;
 }
 
-HRESULT BufferData::LockBytes(UINT offset, UINT size, BYTE** data) {
-  if (!data) return D3DERR_INVALIDCALL;
-  if (offset > bytes_.size() || size > bytes_.size() - offset) return D3DERR_INVALIDCALL;
+HRESULT BufferData::LockBytes(UINT offset, UINT size, BYTE** data, DWORD flags) {
+  if (Journaled()) {
+    HRESULT fault = JournalCall(Name() + ".Lock(" + Dec(offset) + ", " + Dec(size) + ", " + Hex(flags) + ")");
+    if (FAILED(fault)) return fault;
+  }
+  if (!data || offset > bytes_.size() || size > bytes_.size() - offset) {
+    if (Journaled()) JournalFailed(D3DERR_INVALIDCALL);
+    return D3DERR_INVALIDCALL;
+  }
   *data = bytes_.data() + offset;
   ++locks_;
+  if (!(flags & D3DLOCK_READONLY)) dirty = true;
   return D3D_OK;
 }
 
 HRESULT BufferData::UnlockBytes() {
-  if (locks_ == 0) return D3DERR_INVALIDCALL;
+  if (Journaled()) {
+    HRESULT fault = JournalCall(Name() + ".Unlock()");
+    if (FAILED(fault)) return fault;
+  }
+  if (locks_ == 0) {
+    if (Journaled()) JournalFailed(D3DERR_INVALIDCALL);
+    return D3DERR_INVALIDCALL;
+  }
   --locks_;
   return D3D_OK;
 }
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : ResourceCore(device, ResourceKind::VertexBuffer), BufferData(length, usage, pool), fvf_(fvf) {}
-
-HRESULT VertexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
-  if (Journaled()) {
-    HRESULT fault = JournalCall(Name() + ".Lock(" + Dec(offset) + ", " + Dec(size) + ", " + Hex(flags) + ")");
-    if (FAILED(fault)) return fault;
-  }
-  HRESULT hr = LockBytes(offset, size, data);
-  if (FAILED(hr)) {
-    if (Journaled()) JournalFailed(hr);
-    return hr;
-  }
-  if (!(flags & D3DLOCK_READONLY)) dirty = true;
-  return hr;
-}
-
-HRESULT VertexBuffer::Unlock() {
-  if (Journaled()) {
-    HRESULT fault = JournalCall(Name() + ".Unlock()");
-    if (FAILED(fault)) return fault;
-  }
-  HRESULT hr = UnlockBytes();
-  if (FAILED(hr) && Journaled()) JournalFailed(hr);
-  return hr;
-}
+    : Buffer(device, ResourceKind::VertexBuffer, length, usage, pool), fvf_(fvf) {}
 
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : ResourceCore(device, ResourceKind::IndexBuffer), BufferData(length, usage, pool), format_(format) {}
-
-HRESULT IndexBuffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
-  if (Journaled()) {
-    HRESULT fault = JournalCall(Name() + ".Lock(" + Dec(offset) + ", " + Dec(size) + ", " + Hex(flags) + ")");
-    if (FAILED(fault)) return fault;
-  }
-  HRESULT hr = LockBytes(offset, size, data);
-  if (FAILED(hr)) {
-    if (Journaled()) JournalFailed(hr);
-    return hr;
-  }
-  if (!(flags & D3DLOCK_READONLY)) dirty = true;
-  return hr;
-}
-
-HRESULT IndexBuffer::Unlock() {
-  if (Journaled()) {
-    HRESULT fault = JournalCall(Name() + ".Unlock()");
-    if (FAILED(fault)) return fault;
-  }
-  HRESULT hr = UnlockBytes();
-  if (FAILED(hr) && Journaled()) JournalFailed(hr);
-  return hr;
-}
+    : Buffer(device, ResourceKind::IndexBuffer, length, usage, pool), format_(format) {}
 
 UINT IndexBuffer::IndexAt(UINT i) const {
   if (format_ == D3DFMT_INDEX32) {

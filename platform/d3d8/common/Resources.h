@@ -66,17 +66,18 @@ class Texture final : public IDirect3DTexture8, public ResourceCore {
   std::vector<uint32_t> pixels_;
 };
 
-// The shared part of vertex and index buffers.
-class BufferData {
+// The shared part of vertex and index buffers: the bytes and the journaled Lock and Unlock.
+class BufferData : public ResourceCore {
  public:
-  BufferData(UINT length, DWORD usage, D3DPOOL pool) : bytes_(length), usage_(usage), pool_(pool) {}
+  BufferData(Device* device, ResourceKind kind, UINT length, DWORD usage, D3DPOOL pool)
+      : ResourceCore(device, kind), bytes_(length), usage_(usage), pool_(pool) {}
   UINT Length() const { return static_cast<UINT>(bytes_.size()); }
   const BYTE* Bytes() const { return bytes_.data(); }
   DWORD Usage() const { return usage_; }
   bool Locked() const { return locks_ > 0; }
 
  protected:
-  HRESULT LockBytes(UINT offset, UINT size, BYTE** data);
+  HRESULT LockBytes(UINT offset, UINT size, BYTE** data, DWORD flags);
   HRESULT UnlockBytes();
 
   std::vector<BYTE> bytes_;
@@ -85,14 +86,23 @@ class BufferData {
   int locks_ = 0;
 };
 
-class VertexBuffer final : public IDirect3DVertexBuffer8, public ResourceCore, public BufferData {
+// A vertex or index buffer interface answered by BufferData.
+template <class Interface>
+class Buffer : public Interface, public BufferData {
  public:
-  VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
+  using BufferData::BufferData;
 
   ULONG AddRef() override { return AddRefCore(); }
   ULONG Release() override { return ReleaseCore(); }
-  HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
-  HRESULT Unlock() override;
+  HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override {
+    return LockBytes(offsetToLock, sizeToLock, data, flags);
+  }
+  HRESULT Unlock() override { return UnlockBytes(); }
+};
+
+class VertexBuffer final : public Buffer<IDirect3DVertexBuffer8> {
+ public:
+  VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool);
 
   DWORD Fvf() const { return fvf_; }
 
@@ -100,14 +110,9 @@ class VertexBuffer final : public IDirect3DVertexBuffer8, public ResourceCore, p
   DWORD fvf_;
 };
 
-class IndexBuffer final : public IDirect3DIndexBuffer8, public ResourceCore, public BufferData {
+class IndexBuffer final : public Buffer<IDirect3DIndexBuffer8> {
  public:
   IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool);
-
-  ULONG AddRef() override { return AddRefCore(); }
-  ULONG Release() override { return ReleaseCore(); }
-  HRESULT Lock(UINT offsetToLock, UINT sizeToLock, BYTE** data, DWORD flags) override;
-  HRESULT Unlock() override;
 
   D3DFORMAT Format() const { return format_; }
   UINT IndexSize() const { return format_ == D3DFMT_INDEX32 ? 4 : 2; }
