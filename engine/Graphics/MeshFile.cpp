@@ -78,7 +78,7 @@ bool SkipRestOfLine(std::istream& in) {
 
 size_t RemainingBytes(std::istream& in) {
   const std::streampos here = in.tellg();
-  if (here < 0) return 0;
+  if (here < 0) return kUnknownSize;  // a stream that cannot tell; the reads still stop at its end
   in.seekg(0, std::ios::end);
   const std::streampos end = in.tellg();
   in.seekg(here);

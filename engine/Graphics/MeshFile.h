@@ -42,7 +42,8 @@ class BinaryReader {
 bool ReadLine(std::istream& in, std::string* line);
 // Reads what is left of the current line; false when it holds more than 4 characters.
 bool SkipRestOfLine(std::istream& in);
-// Bytes left between the read position and the end.
+// Bytes left between the read position and the end; kUnknownSize when the stream cannot say.
+constexpr size_t kUnknownSize = size_t(1) << 40;
 size_t RemainingBytes(std::istream& in);
 // A count of the formats: an integer from 0 to 65535.
 bool ReadCount(std::istream& in, uint32_t* out);
