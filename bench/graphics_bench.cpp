@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GLTestSupport.h"
 #include "ICamera.h"
 #include "IGraphicsRenderer.h"
 #include "IIndexBuffer.h"
@@ -19,10 +20,6 @@
 #include "Math3D.h"
 
 namespace {
-
-LRESULT BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 
 // A 64 x 64 checker as a 32-bit BMP.
 void WriteChecker(const std::string& path) {
@@ -56,23 +53,8 @@ struct SphereVertex {
 class BenchScene {
  public:
   bool Start(int stacks, int slices, int spriteCount) {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.lpszClassName = "GraphicsBench";
-    RegisterClassA(&windowClass);
-    m_window = CreateWindowExA(0, "GraphicsBench", "graphics_bench", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
-                               nullptr, nullptr, nullptr);
-    if (!m_window) return false;
-    ShowWindow(m_window, SW_SHOW);
-
-    m_renderer = GetRenderer();
-    DisplaySettings settings;
-    settings.width = 800;
-    settings.height = 600;
-    settings.colourDepth = 2;
-    settings.windowed = true;
-    WindowInfo info = {nullptr, m_window};
-    if (!m_renderer->Init(&info, &settings)) return false;
+    if (!m_gl.Open("GraphicsBench", 800, 600, true)) return false;
+    m_renderer = m_gl.renderer;
 
     m_texture = (std::filesystem::temp_directory_path() / "graphics_bench_checker.bmp").string();
     WriteChecker(m_texture);
@@ -118,10 +100,8 @@ class BenchScene {
       m_renderer->SetMaterial(nullptr);
       m_renderer->DestroyLight(m_light);
       m_renderer->DestroyCamera(m_camera);
-      m_renderer->ReleaseAllTextures();
-      DestroyRenderer();
     }
-    if (m_window) DestroyWindow(m_window);
+    m_gl.Close();
     std::error_code ec;
     if (!m_texture.empty()) std::filesystem::remove(m_texture, ec);
   }
@@ -151,7 +131,7 @@ class BenchScene {
            m_renderer->CreateIndexBuffer(uint32_t(indices.size()), indices.data(), &m_indices);
   }
 
-  HWND m_window = nullptr;
+  testsupport::RendererWindow m_gl;
   IGraphicsRenderer* m_renderer = nullptr;
   std::string m_texture;
   IMaterial* m_material = nullptr;

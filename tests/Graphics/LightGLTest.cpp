@@ -1,14 +1,5 @@
 #include <gtest/gtest.h>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -98,12 +89,7 @@ class LightGLTest : public testing::Test {
   int Right() const { return Green(m_scene.At(kWidth / 2 + 50, kHeight / 2)); }
 
   void SavePng(const char* name) {
-    std::vector<uint8_t> rgba;
-    for (uint32_t p : m_scene.pixels) {
-      uint8_t bytes[4] = {uint8_t(Red(p)), uint8_t(Green(p)), uint8_t(Blue(p)), 255};
-      rgba.insert(rgba.end(), bytes, bytes + 4);
-    }
-    EXPECT_NE(stbi_write_png(name, int(kWidth), int(kHeight), 4, rgba.data(), int(kWidth) * 4), 0);
+    EXPECT_TRUE(testsupport::WritePng(name, m_scene.pixels, int(kWidth), int(kHeight)));
   }
 
   GLScene m_scene;

@@ -15,6 +15,7 @@
 
 #include "D3DLightInfo.h"
 #include "D3DRenderer.h"
+#include "GLTestSupport.h"
 #include "IGraphicsRenderer.h"
 #include "TestSupport.h"
 #include "TextureCache.h"
@@ -23,28 +24,10 @@ class GLScene {
  public:
   GLScene(uint32_t width, uint32_t height)
       : m_width(width), m_height(height), m_outputDir(std::filesystem::current_path()), m_cwd(m_dir.path()) {
-    D3D8UseOpenGLBackend();
     D3DLightInfo::ResetSlots();
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.lpszClassName = "QuorvaneObjectsGLTest";
-    RegisterClassA(&windowClass);
-    m_window = CreateWindowExA(0, "QuorvaneObjectsGLTest", "objects", WS_OVERLAPPEDWINDOW, 0, 0, int(width),
-                               int(height), nullptr, nullptr, nullptr, nullptr);
-    renderer = GetRenderer();
-    WindowInfo info = {nullptr, m_window};
-    DisplaySettings settings;
-    settings.width = width;
-    settings.height = height;
-    settings.colourDepth = 2;
-    settings.windowed = true;
-    started = m_window && renderer->Init(&info, &settings);
+    started = m_gl.Open("QuorvaneObjectsGLTest", int(width), int(height), false);
+    renderer = m_gl.renderer;
     if (started) renderer->SetAntialias(false);
-  }
-  ~GLScene() {
-    ReleaseAllTextures();
-    DestroyRenderer();
-    if (m_window) DestroyWindow(m_window);
   }
   GLScene(const GLScene&) = delete;
   GLScene& operator=(const GLScene&) = delete;
@@ -72,7 +55,7 @@ class GLScene {
   std::filesystem::path m_outputDir;
   testsupport::TempDir m_dir;
   testsupport::ScopedWorkingDir m_cwd;
-  HWND m_window = nullptr;
+  testsupport::RendererWindow m_gl;
 };
 
 inline int Red(uint32_t argb) { return int((argb >> 16) & 0xFF); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "D3DRenderer.h"
+#include "GLTestSupport.h"
 #include "ICamera.h"
 #include "IGraphicsRenderer.h"
 #include "IIndexBuffer.h"
@@ -22,59 +23,23 @@
 #include "ObjectsTestSupport.h"
 #include "TestSupport.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 const Color kBackground = 0xFF203040;
 const uint32_t kOrange = 0xFFC08040;  // the sphere's texture
 
-LRESULT SceneWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 struct Pixel {
   int r, g, b;
 };
 
-class Image {
+// The back buffer with a pixel split into channels (At) or as an opaque word (Word).
+class Image : public testsupport::BackBuffer {
  public:
-  bool Read(IDirect3DDevice8* device) {
-    UINT w = 0, h = 0;
-    if (FAILED(D3D8ReadBackBuffer(device, &m_pixels, &w, &h))) return false;
-    m_width = int(w);
-    m_height = int(h);
-    return true;
-  }
   Pixel At(int x, int y) const {
-    const uint32_t p = m_pixels[size_t(y * m_width + x)];
+    const uint32_t p = BackBuffer::At(x, y);
     return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
   }
-  uint32_t Word(int x, int y) const { return m_pixels[size_t(y * m_width + x)] | 0xFF000000u; }
-  // RGBA bytes for the PNG.
-  bool SavePng(const std::string& path) const {
-    std::vector<uint8_t> rgba(m_pixels.size() * 4);
-    for (size_t i = 0; i < m_pixels.size(); ++i) {
-      rgba[i * 4 + 0] = uint8_t(m_pixels[i] >> 16);
-      rgba[i * 4 + 1] = uint8_t(m_pixels[i] >> 8);
-      rgba[i * 4 + 2] = uint8_t(m_pixels[i]);
-      rgba[i * 4 + 3] = 255;
-    }
-    return stbi_write_png(path.c_str(), m_width, m_height, 4, rgba.data(), m_width * 4) != 0;
-  }
-  int width() const { return m_width; }
-  int height() const { return m_height; }
-
- private:
-  std::vector<uint32_t> m_pixels;
-  int m_width = 0;
-  int m_height = 0;
+  uint32_t Word(int x, int y) const { return BackBuffer::At(x, y) | 0xFF000000u; }
 };
 
 ::testing::AssertionResult Near(Pixel p, int r, int g, int b, int tolerance) {
@@ -95,25 +60,10 @@ class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = SceneWindowProc;
-    windowClass.lpszClassName = "RendererScene";
-    RegisterClassA(&windowClass);
-    m_window = CreateWindowExA(0, "RendererScene", "renderer scene", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
-                               nullptr, nullptr, nullptr);
-    ASSERT_NE(m_window, nullptr);
-    ShowWindow(m_window, SW_SHOW);
-
     m_outputDir = std::filesystem::current_path().string();  // the PNG files go beside the test output
     m_cwd = std::make_unique<testsupport::ScopedWorkingDir>(m_dir.path());
-    m_renderer = GetRenderer();
-    DisplaySettings settings;
-    settings.width = 800;
-    settings.height = 600;
-    settings.colourDepth = 2;
-    settings.windowed = true;
-    WindowInfo info = {nullptr, m_window};
-    ASSERT_TRUE(m_renderer->Init(&info, &settings));
+    ASSERT_TRUE(m_gl.Open("RendererScene", 800, 600, true));
+    m_renderer = m_gl.renderer;
     m_renderer->SetAntialias(false);  // exact edges for the sprite checks
   }
 
@@ -126,11 +76,9 @@ class SceneFixture : public ::testing::Test {
       m_renderer->SetMaterial(nullptr);
       m_renderer->DestroyLight(m_light);
       m_renderer->DestroyCamera(m_camera);
-      m_renderer->ReleaseAllTextures();
-      DestroyRenderer();
     }
+    m_gl.Close();
     m_cwd.reset();
-    if (m_window) DestroyWindow(m_window);
   }
 
   // A sphere of radius 1.5 at the origin, white vertices, the orange texture.
@@ -202,7 +150,7 @@ class SceneFixture : public ::testing::Test {
   testsupport::TempDir m_dir;
   std::string m_outputDir;
   std::unique_ptr<testsupport::ScopedWorkingDir> m_cwd;
-  HWND m_window = nullptr;
+  testsupport::RendererWindow m_gl;
   IGraphicsRenderer* m_renderer = nullptr;
   IMaterial* m_material = nullptr;
   ICamera* m_camera = nullptr;

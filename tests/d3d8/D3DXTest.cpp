@@ -4,18 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "StbImageWrite.h"
 #include "TestSupport.h"
 #include "common/Resources.h"
 #include "d3d8_recording.h"
 #include "d3dx8.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace {
 

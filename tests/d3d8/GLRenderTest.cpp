@@ -2,15 +2,8 @@
 #include <cmath>
 
 #include "GLFixture.h"
+#include "StbImageWrite.h"
 #include "TestSupport.h"
-
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace gltest {
 

@@ -13,6 +13,7 @@
 
 #include "D3DRenderer.h"
 #include "FontFiles.h"
+#include "GLTestSupport.h"
 #include "ICamera.h"
 #include "IGraphicsRenderer.h"
 #include "ObjectsTestSupport.h"
@@ -23,34 +24,14 @@
 #include "TextConsole.h"
 #include "win32/random.h"
 
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 const Color kBackground = 0xFF102030;
 
-LRESULT OverlayWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 CProfileSample g_sceneSample("OverlayScene");
 
-class Frame {
+class Frame : public testsupport::BackBuffer {
  public:
-  bool Read(IDirect3DDevice8* device) {
-    UINT w = 0, h = 0;
-    if (FAILED(D3D8ReadBackBuffer(device, &m_pixels, &w, &h))) return false;
-    m_width = int(w);
-    m_height = int(h);
-    return true;
-  }
-  uint32_t At(int x, int y) const { return m_pixels[size_t(y * m_width + x)]; }
   // Pixels of the rectangle for which test(r, g, b) holds.
   template <typename Test>
   int Count(int left, int top, int right, int bottom, Test test) const {
@@ -62,23 +43,6 @@ class Frame {
       }
     return n;
   }
-  bool SavePng(const std::string& path) const {
-    std::vector<uint8_t> rgba(m_pixels.size() * 4);
-    for (size_t i = 0; i < m_pixels.size(); ++i) {
-      rgba[i * 4 + 0] = uint8_t(m_pixels[i] >> 16);
-      rgba[i * 4 + 1] = uint8_t(m_pixels[i] >> 8);
-      rgba[i * 4 + 2] = uint8_t(m_pixels[i]);
-      rgba[i * 4 + 3] = 255;
-    }
-    return stbi_write_png(path.c_str(), m_width, m_height, 4, rgba.data(), m_width * 4) != 0;
-  }
-  int width() const { return m_width; }
-  int height() const { return m_height; }
-
- private:
-  std::vector<uint32_t> m_pixels;
-  int m_width = 0;
-  int m_height = 0;
 };
 
 // The generated "Arial" of the run folder when the build made it, else a block font of the test.
@@ -110,24 +74,10 @@ class OverlayFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = OverlayWindowProc;
-    windowClass.lpszClassName = "OverlayFrame";
-    RegisterClassA(&windowClass);
-    m_window = CreateWindowExA(0, "OverlayFrame", "overlay frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr,
-                               nullptr, nullptr, nullptr);
-    ASSERT_NE(m_window, nullptr);
-    ShowWindow(m_window, SW_SHOW);
     m_outputDir = std::filesystem::current_path().string();
     m_cwd = std::make_unique<testsupport::ScopedWorkingDir>(m_dir.path());
-    m_renderer = GetRenderer();
-    DisplaySettings settings;
-    settings.width = 800;
-    settings.height = 600;
-    settings.colourDepth = 2;
-    settings.windowed = true;
-    WindowInfo info = {nullptr, m_window};
-    ASSERT_TRUE(m_renderer->Init(&info, &settings));
+    ASSERT_TRUE(m_gl.Open("OverlayFrame", 800, 600, true));
+    m_renderer = m_gl.renderer;
     m_renderer->SetAntialias(false);
   }
   void TearDown() override {
@@ -135,17 +85,15 @@ class OverlayFrameTest : public ::testing::Test {
       ReleaseAllParticles();
       m_renderer->SetMaterial(nullptr);
       m_renderer->DestroyCamera(m_camera);
-      m_renderer->ReleaseAllTextures();
-      DestroyRenderer();
     }
+    m_gl.Close();
     m_cwd.reset();
-    if (m_window) DestroyWindow(m_window);
   }
 
   testsupport::TempDir m_dir;
   std::string m_outputDir;
   std::unique_ptr<testsupport::ScopedWorkingDir> m_cwd;
-  HWND m_window = nullptr;
+  testsupport::RendererWindow m_gl;
   IGraphicsRenderer* m_renderer = nullptr;
   ICamera* m_camera = nullptr;
   ScopedScreenSize m_screen{800, 600};
