@@ -23,19 +23,9 @@ void DShowMusic::ReleaseGraph() {
   m_graph = nullptr;
 }
 
-int32_t DShowMusic::Release() {
-  // The last holder's release stops the track and takes it from the manager.
-  if (GetRefCount() == 1) {
-    ReleaseGraph();
-    m_state = STATE_EMPTY;
-    if (Held() && m_manager && m_manager->GetCurrentMusic() == this) {
-      DSSoundSystem* manager = m_manager;
-      int32_t count = ManagedObject::Release();
-      manager->SetCurrentMusic(nullptr);  // deletes this
-      return count;
-    }
-  }
-  return ManagedObject::Release();
+void DShowMusic::StopForRelease() {
+  ReleaseGraph();
+  m_state = STATE_EMPTY;
 }
 
 bool DShowMusic::Init(uint32_t flags) {
@@ -97,10 +87,8 @@ bool DShowMusic::Load(const char* file) {
   LONGLONG start = 0;
   if (FAILED(m_seeking->SetPositions(&start, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning)))
     return false;
-  m_fileName = file;
   m_state = STATE_STOPPED;
-  if (m_manager->GetCurrentMusic() && m_manager->GetCurrentMusic() != this) m_manager->DeleteMusic();
-  m_manager->SetCurrentMusic(this);
+  BecomeCurrent(file);
   return true;
 }
 

@@ -12,19 +12,9 @@ OggMusic::~OggMusic() {
   if (m_buffer) m_buffer->Release();
 }
 
-int32_t OggMusic::Release() {
-  // The last holder's release stops the track and takes it from the manager.
-  if (GetRefCount() == 1) {
-    if (m_buffer) m_buffer->Stop();
-    m_state = STATE_STOPPED;
-    if (Held() && m_manager && m_manager->GetCurrentMusic() == this) {
-      DSSoundSystem* manager = m_manager;
-      int32_t count = ManagedObject::Release();
-      manager->SetCurrentMusic(nullptr);  // deletes this
-      return count;
-    }
-  }
-  return ManagedObject::Release();
+void OggMusic::StopForRelease() {
+  if (m_buffer) m_buffer->Stop();
+  m_state = STATE_STOPPED;
 }
 
 bool OggMusic::Init(uint32_t /*flags*/) {
@@ -96,10 +86,8 @@ bool OggMusic::Load(const char* file) {
   std::memset((char*)bytes + filled, 0, size - filled);
   m_buffer->Unlock(bytes, size, nullptr, 0);
   m_lastHalf = m_playingHalf = 0;
-  m_fileName = file;
   m_state = STATE_STOPPED;
-  if (m_manager->GetCurrentMusic() && m_manager->GetCurrentMusic() != this) m_manager->DeleteMusic();
-  m_manager->SetCurrentMusic(this);
+  BecomeCurrent(file);
   return true;
 }
 

@@ -6,14 +6,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstdio>
-#include <string>
 
-#include "IMusic.h"
-#include "ManagedObject.h"
+#include "MusicTrack.h"
 
-class DSSoundSystem;
-
-class OggMusic : public IMusic, public ManagedObject {
+class OggMusic : public MusicTrack {
  public:
   enum State : uint32_t { STATE_EMPTY = 0, STATE_STOPPED = 1, STATE_PLAYING = 2 };
   // Eight seconds of 44100 Hz 16-bit stereo, whatever the stream's format.
@@ -22,41 +18,26 @@ class OggMusic : public IMusic, public ManagedObject {
   // Consecutive decoder errors after which a stream counts as ended.
   static constexpr int kMaxReadErrors = 16;
 
-  explicit OggMusic(DSSoundSystem* manager) : m_manager(manager) {}
+  explicit OggMusic(DSSoundSystem* manager) : MusicTrack(manager) {}
   ~OggMusic() override;
 
   bool Play(bool loop, float fadeInSeconds, bool releaseWhenDone) override;
   bool Stop() override;
   bool IsPlaying() override { return m_state == STATE_PLAYING; }
-  bool GetReleaseWhenDone() override { return m_releaseWhenDone != 0; }
   bool Load(const char* file) override;
   bool Update() override;
   bool SetVolume(float volume) override;
-  float GetVolume() override { return m_volume; }
-  int32_t GetRefCount() override { return ManagedObject::GetRefCount(); }
-  int32_t AddRef() override { return ManagedObject::AddRef(); }
-  int32_t Release() override;
 
   bool Init(uint32_t flags);
-  uint32_t GetUserData() const { return m_userData; }
-  bool SetUserData(uint32_t userData) {
-    m_userData = userData;
-    return true;
-  }
   IDirectSoundBuffer* GetBuffer() const { return m_buffer; }
 
  private:
+  void StopForRelease() override;
   // Decodes into out; returns the bytes written. At the end of the stream a looping fill
   // starts again from the first sample (and stops when the stream yields nothing at all).
   uint32_t Fill(char* out, uint32_t size, bool loop, bool* reachedEnd);
 
-  DSSoundSystem* m_manager;
   uint32_t m_state = STATE_EMPTY;
-  std::string m_fileName;
-  float m_volume = 1.0f;
-  uint8_t m_looping = 0;
-  uint8_t m_releaseWhenDone = 0;
-  uint32_t m_userData = (uint32_t)-1;
   IDirectSoundBuffer* m_buffer = nullptr;
   OggVorbis_File m_decoder{};
   uint32_t m_lastHalf = 0;
