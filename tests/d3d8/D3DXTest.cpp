@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "StbImageWrite.h"
+#include "PngWriter.h"
 #include "TestSupport.h"
 #include "common/Resources.h"
 #include "d3d8_recording.h"

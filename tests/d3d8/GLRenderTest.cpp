@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "GLFixture.h"
-#include "StbImageWrite.h"
+#include "PngWriter.h"
 #include "TestSupport.h"
 
 namespace gltest {
@@ -387,13 +387,7 @@ TEST_F(GLDevice, SceneSavedAsPng) {
   texture->Release();
   UINT w, h;
   auto p = Pixels(&w, &h);
-  std::vector<unsigned char> rgb;
-  for (uint32_t px : p) {
-    rgb.push_back((px >> 16) & 0xFF);
-    rgb.push_back((px >> 8) & 0xFF);
-    rgb.push_back(px & 0xFF);
-  }
-  ASSERT_TRUE(stbi_write_png("d3d8_scene.png", int(w), int(h), 3, rgb.data(), int(w) * 3));
+  ASSERT_TRUE(testsupport::WritePng("d3d8_scene.png", p, int(w), int(h)));
   EXPECT_TRUE(std::filesystem::exists("d3d8_scene.png"));
 }
 

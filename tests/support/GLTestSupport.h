@@ -7,13 +7,12 @@
 #include <d3d8_recording.h>
 #include <windows.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "IGraphicsRenderer.h"
-#include "StbImageWrite.h"
+#include "PngWriter.h"
 
 namespace testsupport {
 
@@ -65,18 +64,6 @@ class RendererWindow {
  private:
   HWND m_window = nullptr;
 };
-
-// A PNG of A8R8G8B8 words, top row first, written opaque.
-inline bool WritePng(const std::string& path, const std::vector<uint32_t>& argb, int width, int height) {
-  std::vector<uint8_t> rgba(argb.size() * 4);
-  for (size_t i = 0; i < argb.size(); ++i) {
-    rgba[i * 4 + 0] = uint8_t(argb[i] >> 16);
-    rgba[i * 4 + 1] = uint8_t(argb[i] >> 8);
-    rgba[i * 4 + 2] = uint8_t(argb[i]);
-    rgba[i * 4 + 3] = 255;
-  }
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
-}
 
 // The back buffer as drawn so far, as A8R8G8B8 words, top row first.
 class BackBuffer {
