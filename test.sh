@@ -26,8 +26,9 @@ build() {  # dir, then cmake options
 }
 
 build build
-build build-asan -DQUORVANE_SANITIZE=address
-build build-tsan -DQUORVANE_SANITIZE=thread
+# The sanitizer builds keep assertions on.
+build build-asan -DQUORVANE_SANITIZE=address -DCMAKE_BUILD_TYPE=Debug
+build build-tsan -DQUORVANE_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
