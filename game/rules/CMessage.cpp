@@ -21,7 +21,8 @@ CMessage& CMessage::Rewind() {
 }
 
 uint32_t CMessage::PeekTag() const {
-  if (m_cursor >= m_payload.size()) return TAG_END;
+  // A tag at the cursor's limit could not be stepped over without the cursor wrapping to 0.
+  if (m_cursor >= m_payload.size() || m_cursor >= kReadable) return TAG_END;
   return m_payload[m_cursor];
 }
 

@@ -180,3 +180,30 @@ TEST(CMessage, UnpackChecksItsFrame) {
   m.Unpack(nullptr);
   EXPECT_EQ(m.type, 0u);
 }
+
+TEST(CMessage, ReadsStopAtTheCursorLimitOfALongPayload) {
+  // Past 65535 bytes nothing is readable: a tag there must read as the end, never send the
+  // cursor back to the start.
+  std::vector<uint8_t> payload(70000, 0);
+  payload[0] = TAG_BYTE;
+  payload[1] = 42;
+  payload[65535] = TAG_BYTE;
+  uint32_t total = static_cast<uint32_t>(payload.size() + 8), type = 3;
+  uint8_t* frame = new uint8_t[total];
+  std::memcpy(frame, &total, 4);
+  std::memcpy(frame + 4, &type, 4);
+  std::memcpy(frame + 8, payload.data(), payload.size());
+  CMessage m;
+  m.Unpack(frame, total);
+  std::vector<uint8_t> sink(65535);
+  m.Read(sink.data(), 65535, TAG_RAW);
+  EXPECT_EQ(m.PeekTag(), 11u);
+  uint8_t b = 7;
+  m.Read(&b, 1, TAG_BYTE);
+  EXPECT_EQ(b, 7);
+  EXPECT_EQ(m.PeekTag(), 11u);
+  char text[4] = "zz";
+  m.ReadString(text, sizeof text);
+  EXPECT_STREQ(text, "zz");
+  EXPECT_EQ(m.PeekTag(), 11u);
+}
