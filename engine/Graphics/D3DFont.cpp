@@ -93,6 +93,13 @@ bool D3DFont::Load(const char* name, float size, int32_t) {
     return false;
   }
   m_scale = (float(ScreenHeight(renderer)) * m_size) / (float(m_textureHeight) * m_table.cellHeight);
+  // A cell too small for a float scale would make the line height infinite.
+  if (!std::isfinite(m_scale)) {
+    std::memset(&m_table, 0, sizeof m_table);
+    m_scale = 0.0f;
+    ReleaseResources();
+    return false;
+  }
   return true;
 }
 

@@ -188,6 +188,10 @@ TEST_F(FontTest, LoadFailuresGiveNoFontAndLeakNothing) {
   flat.cellHeight = 0.0f;
   Write("Fonts/Flat.TGA", Tga(8, 8));
   Write("Fonts/Flat.V9F", TableBytes(flat));
+  V9FFont tiny = Table();
+  tiny.cellHeight = 1e-44f;  // above zero, yet the scale overflows to infinity
+  Write("Fonts/Tiny.TGA", Tga(8, 8));
+  Write("Fonts/Tiny.V9F", TableBytes(tiny));
   Write("Fonts/Short.TGA", Tga(8, 8));
   Write("Fonts/Short.V9F", TableBytes(Table()).substr(0, 9219));
   Write("Fonts/NoTable.TGA", Tga(8, 8));
@@ -195,7 +199,7 @@ TEST_F(FontTest, LoadFailuresGiveNoFontAndLeakNothing) {
   Write("Fonts/Broken.TGA", "not an image");
   Write("Fonts/Broken.V9F", TableBytes(Table()));
   const std::string longName(80, 'L');
-  for (const char* name : {"Flat", "Short", "NoTable", "NoTexture", "Broken", longName.c_str()}) {
+  for (const char* name : {"Flat", "Tiny", "Short", "NoTable", "NoTexture", "Broken", longName.c_str()}) {
     SCOPED_TRACE(name);
     IV9Font* font = nullptr;
     EXPECT_NO_THROW(EXPECT_FALSE(Renderer()->CreateFont(name, &font, 0.05f, 0)));
