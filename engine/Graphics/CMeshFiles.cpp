@@ -20,7 +20,7 @@ constexpr char kTextAnimationHeader[] = "X3DANIMESHANIQUATONLY";
 constexpr float kModelSecondsPerFrame = 0.1f;
 constexpr size_t kKeyframeBytes = 28;
 // The smallest binary sub-mesh: an empty name, two counts and one vertex.
-constexpr size_t kMinBinaryObject = 1 + 8 + 33;
+constexpr size_t kMinBinaryObject = 1 + 8 + 35;
 // The shortest text a keyframe can take: seven one-digit numbers with separators.
 constexpr size_t kMinTextKeyframe = 7 * 2;
 

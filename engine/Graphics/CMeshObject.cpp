@@ -9,7 +9,7 @@
 namespace {
 
 constexpr uint32_t kMaxCount = 65535;  // indices are 16-bit
-constexpr size_t kBinaryVertexSize = 33;
+constexpr size_t kBinaryVertexSize = 35;  // six floats, three colour bytes, two floats
 constexpr size_t kBinaryFaceSize = 8;
 // The shortest text a number can take: one digit and a separator.
 constexpr size_t kMinTextVertex = 11 * 2;
@@ -101,9 +101,15 @@ bool CMeshObject::ReadText(std::istream& in, uint32_t materialCount) {
 bool CMeshObject::Build(const std::vector<MeshVertex>& vertices, const std::vector<Face>& faces,
                         uint32_t materialCount) {
   const uint32_t vertexCount = uint32_t(vertices.size());
-  std::vector<std::vector<uint16_t>> lists(materialCount);
+  // Lists go up to the highest material the faces use, not the whole table: a file naming
+  // thousands of materials would otherwise cost that many slots in every object.
+  uint32_t used = 0;
   for (const Face& f : faces) {
     if (f.a >= vertexCount || f.b >= vertexCount || f.c >= vertexCount || f.material >= materialCount) return false;
+    if (uint32_t(f.material) + 1 > used) used = uint32_t(f.material) + 1;
+  }
+  std::vector<std::vector<uint16_t>> lists(used);
+  for (const Face& f : faces) {
     std::vector<uint16_t>& list = lists[f.material];
     list.push_back(f.a);
     list.push_back(f.b);
@@ -157,8 +163,8 @@ bool CMeshObject::Build(const std::vector<MeshVertex>& vertices, const std::vect
   m_vertices->Unlock();
   m_shell->Unlock();
 
-  m_indices.assign(materialCount, nullptr);
-  for (uint32_t m = 0; m < materialCount; ++m) {
+  m_indices.assign(used, nullptr);
+  for (uint32_t m = 0; m < used; ++m) {
     if (lists[m].empty()) continue;
     if (!renderer->CreateIndexBuffer(uint32_t(lists[m].size()), lists[m].data(), &m_indices[m])) {
       m_indices[m] = nullptr;

@@ -273,6 +273,47 @@ TEST_F(MeshFormsTest, TruncatedBinaryFilesFailWithoutLeaks) {
   EXPECT_EQ(Live(), 0);
 }
 
+// A model of bare vertices ends with its last vertex: a cut inside it is still a cut file.
+TEST_F(MeshFormsTest, TruncatedVerticesWithNothingAfterThemFail) {
+  Model model;
+  model.objects = {Triangle("bare")};
+  model.objects[0].faces.clear();
+  const std::string good = Binary(model);
+  CMesh* whole = LoadOwn(Write("Models/whole.b3d", good));
+  ASSERT_NE(whole, nullptr);
+  whole->Release();
+  for (size_t length = 0; length < good.size(); ++length) {
+    SCOPED_TRACE(length);
+    EXPECT_EQ(LoadOwn(Write("Models/cut.b3d", good.substr(0, length))), nullptr);
+  }
+  EXPECT_EQ(Live(), 0);
+}
+
+// A long material table is the model's; each object holds lists only up to the materials it uses.
+TEST_F(MeshFormsTest, WideMaterialTablesCostObjectsOnlyTheListsTheyUse) {
+  Model model;
+  model.objects = {Triangle("a"), Triangle("b", 3, 0, 0, 2)};
+  model.textures.assign(4096, "MATERIAL_NOTEXTUREFILE");
+  for (const Form& form : kForms) {
+    SCOPED_TRACE(form.name);
+    CMesh* mesh = LoadOwn(Put(form, model, "wide"));
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetMaterials().size(), 4096u);
+    ASSERT_EQ(mesh->GetObjects().size(), 2u);
+    EXPECT_EQ(mesh->GetObjects()[0]->GetIndexBuffers().size(), 1u);
+    const std::vector<IIndexBuffer*>& lists = mesh->GetObjects()[1]->GetIndexBuffers();
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0], nullptr);
+    EXPECT_NE(lists[2], nullptr);
+    D3D8ClearJournal();
+    Matrix4 world;
+    EXPECT_TRUE(mesh->Render(&world, false, nullptr));
+    EXPECT_EQ(D3D8JournalMatching("DrawIndexedPrimitive(").size(), 2u);
+    mesh->Release();
+  }
+  EXPECT_EQ(Live(), 0);
+}
+
 TEST_F(MeshFormsTest, TruncatedTextFilesFail) {
   Texture("wood.bmp");
   Model model;
