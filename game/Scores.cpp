@@ -1,6 +1,8 @@
 #include "Scores.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -29,6 +31,18 @@ std::string TagValue(const std::string& text) {
   return out;
 }
 
+// The next number of the header line; false, leaving *out, when there is none or it does not
+// fit a record number (sscanf's %d is undefined there and wraps to small numbers on glibc).
+bool ReadHeaderNumber(const char** text, int32_t* out) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(*text, &end, 10);
+  if (end == *text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+  *out = int32_t(value);
+  *text = end;
+  return true;
+}
+
 }  // namespace
 
 CScores* GetScores() { return g_scores; }
@@ -47,7 +61,8 @@ void CScores::Load() {
   if (f == nullptr) return;
   char line[127];
   if (std::fgets(line, sizeof line, f) != nullptr) {
-    std::sscanf(line, "%d %d", &m_currentRecord, &m_hotseatRecord);
+    const char* header = line;
+    if (ReadHeaderNumber(&header, &m_currentRecord)) ReadHeaderNumber(&header, &m_hotseatRecord);
     PlayerRecord record;
     while (std::fread(&record, sizeof record, 1, f) == 1) {
       record.name[63] = '\0';

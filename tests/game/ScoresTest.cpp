@@ -93,6 +93,21 @@ TEST_F(ScoresTest, HeaderBeyondTheRecordsChangesNoName) {
   EXPECT_EQ(settings.GetPlayerName(), "Zed");
 }
 
+// Numbers too large for a record number name no record, rather than wrapping round to one.
+TEST_F(ScoresTest, HeaderNumbersOutOfRangeChangeNoName) {
+  for (const char* header : {"4294967296 4294967297\n", "-4294967296 -1\n", "99999999999999999999 0\n"}) {
+    SCOPED_TRACE(header);
+    WriteFile(dir_ / "scores.dat", header + Record("Ann") + Record("Bob"));
+    CGameSettings settings;
+    settings.SetPlayerName("Zed");
+    settings.SetHotseatName("Yan");
+    CScores scores(&settings);
+    EXPECT_EQ(scores.GetPlayerCount(), 2);
+    EXPECT_EQ(settings.GetPlayerName(), "Zed");
+    EXPECT_EQ(settings.GetHotseatName(), "Yan");
+  }
+}
+
 TEST_F(ScoresTest, DamagedFiles) {
   struct Case { const char* what; std::string bytes; int count; };
   const Case cases[] = {
