@@ -201,6 +201,21 @@ TEST_F(RegistryStore, ReadsTheDocumentedFormat) {
   RegCloseKey(key);
 }
 
+// A key of many values (a file edited or damaged far beyond what the game writes) still reads
+// whole, and a repeated name far down it still makes it corrupt.
+TEST_F(RegistryStore, KeyOfManyValuesReads) {
+  std::string text = "QUORVANE REGISTRY 1\n";
+  for (int i = 0; i < 40000; ++i) text += "4 0" + std::to_string(i % 10) + " v" + std::to_string(100000 + i) + "\n";
+  WriteFile(KeyFile(), text + "end\n");
+  HKEY key = Create(kSubKey, KEY_READ);
+  EXPECT_EQ(std::make_pair(DWORD(REG_DWORD), std::string("\x09", 1)), *Get(key, "V139999"));
+  RegCloseKey(key);
+  WriteFile(KeyFile(), text + "4 01 V100001\nend\n");
+  key = Create(kSubKey, KEY_READ);
+  EXPECT_FALSE(Get(key, "v100000"));
+  RegCloseKey(key);
+}
+
 TEST_F(RegistryStore, CorruptFileReadsEmptyAndIsKeptAside) {
   const std::string valid = "QUORVANE REGISTRY 1\n4 01000000 A\n1 6869 B\nend\n";
   std::vector<std::string> damaged = {

@@ -194,6 +194,8 @@ bool Parse(const std::string& text, Values* values) {
   values->clear();
   size_t pos = 0;
   bool header = false, footer = false;
+  // Names seen so far, in lower case: a pairwise check took minutes on a file of 100000 values.
+  std::set<std::string> seen;
   while (pos < text.size()) {
     const size_t end = text.find('\n', pos);
     if (end == std::string::npos || footer) return false;  // a cut last line, or text after "end"
@@ -207,8 +209,9 @@ bool Parse(const std::string& text, Values* values) {
     } else {
       Value v;
       if (!ParseLine(line, &v)) return false;
-      for (const Value& other : *values)
-        if (NamesEqual(other.name, v.name)) return false;
+      std::string lower = v.name;
+      for (char& c : lower) c = Lower(c);
+      if (!seen.insert(std::move(lower)).second) return false;
       values->push_back(std::move(v));
     }
   }
