@@ -26,6 +26,15 @@ class ThreadTest : public ::testing::Test {
     ResetLevelTable();
     Events().clear();
   }
+  // A level-10 search at the deepest depth, started after the first side's opening slide.
+  static void StartDeepSearch(CCheckersEngine& engine, FakeHost& host) {
+    ConfigureLevel(10, kMaxSearchDepth, 0);
+    host.settings.level = 10;
+    engine.SetHost(&host);
+    engine.NewGame();
+    delete engine.MakeMove(19, 26);
+    ASSERT_TRUE(engine.StartComputerMove());
+  }
   // Polls as the frame loop does, until the computer has moved.
   static bool WaitForMove(CCheckersEngine& engine) {
     for (int i = 0; i < 20000 && engine.IsThinking(); ++i) {
@@ -91,14 +100,10 @@ TEST_F(ThreadTest, RuleQueriesWhileTheSearchRuns) {
 }
 
 TEST_F(ThreadTest, NewGameStopsADeepSearch) {
-  ConfigureLevel(10, kMaxSearchDepth, 0);
   FakeHost host;
-  host.settings.level = 10;
   CCheckersEngine engine;
-  engine.SetHost(&host);
-  engine.NewGame();
-  delete engine.MakeMove(19, 26);
-  ASSERT_TRUE(engine.StartComputerMove());
+  StartDeepSearch(engine, host);
+  if (HasFatalFailure()) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   engine.SetEventCallback(rulestest::RecordEvent);
   engine.NewGame();
@@ -116,26 +121,17 @@ TEST_F(ThreadTest, NewGameStopsADeepSearch) {
 }
 
 TEST_F(ThreadTest, DestructorStopsADeepSearch) {
-  ConfigureLevel(10, kMaxSearchDepth, 0);
   FakeHost host;
-  host.settings.level = 10;
   auto engine = std::make_unique<CCheckersEngine>();
-  engine->SetHost(&host);
-  engine->NewGame();
-  delete engine->MakeMove(19, 26);
-  ASSERT_TRUE(engine->StartComputerMove());
+  StartDeepSearch(*engine, host);
   engine.reset();
 }
 
 TEST_F(ThreadTest, ClearBoardDuringASearchDropsIt) {
-  ConfigureLevel(10, kMaxSearchDepth, 0);
   FakeHost host;
-  host.settings.level = 10;
   CCheckersEngine engine;
-  engine.SetHost(&host);
-  engine.NewGame();
-  delete engine.MakeMove(19, 26);
-  ASSERT_TRUE(engine.StartComputerMove());
+  StartDeepSearch(engine, host);
+  if (HasFatalFailure()) return;
   engine.ClearBoard();
   EXPECT_FALSE(engine.IsThinking());
   engine.SetSquare(62, 2);
