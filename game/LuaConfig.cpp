@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "LuaBridge.h"
+#include "lua/LuaBridge.h"
 
 CLuaConfig::~CLuaConfig() {
   if (m_state) lua_close(m_state);

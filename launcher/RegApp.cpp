@@ -3,7 +3,7 @@
 #include "CError.h"
 #include "DirectXDialog.h"
 #include "DirectXVersion.h"
-#include "LuaBridge.h"
+#include "lua/LuaBridge.h"
 
 namespace {
 CRegApp* g_launcher = nullptr;
@@ -22,6 +22,8 @@ const int kRunErrorLine = 175;
   error->AddMessage(format, message);
   throw error;
 }
+
+const LuaFunction kLauncherFunctions[] = {LuaEntry<LaunchApp>("LaunchApp")};
 
 void Shell(const char* file) { ShellExecuteA(nullptr, nullptr, file, nullptr, nullptr, SW_SHOWNORMAL); }
 }  // namespace
@@ -45,9 +47,7 @@ void CRegApp::Run(HINSTANCE instance) {
   LuaOpenLibrary(L, luaopen_math);
   LuaOpenLibrary(L, luaopen_debug);
 
-  lua_pushstring(L, "LaunchApp");
-  lua_pushcclosure(L, LuaGuard<LaunchApp>, 0);
-  lua_settable(L, LUA_GLOBALSINDEX);
+  LuaRegister(L, kLauncherFunctions);
 
   if (luaL_loadfile(L, ResolvePath(kScript).c_str()) != 0)
     ThrowLuaError(L, kLoadErrorLine, "Lua Error - loading \"Scripts\\launch.lua\"\nError Message:%s\n");
@@ -76,8 +76,8 @@ void CRegApp::LaunchFile(std::string file) {
 int LaunchApp(lua_State* L) {
   // Both checks may raise a Lua error, so nothing with a destructor exists before them.
   size_t length = 0;
-  const char* path = luaL_checklstring(L, 1, &length);
-  bool shell = luaL_optnumber(L, 2, 0) != 0;
+  const char* path = LuaCheckString(L, 1, &length);
+  bool shell = LuaOptNumber(L, 2, 0) != 0;
   StartApp(std::string(path, length), shell);
   return 0;
 }

@@ -41,7 +41,7 @@ class DSSound : public ISound, public ManagedObject {
   int32_t AddRef() override { return ManagedObject::AddRef(); }
   int32_t Release() override { return ManagedObject::Release(); }
 
-  uint32_t GetId() const { return m_id; }
+  uint32_t GetId() override { return m_id; }
   void SetId(uint32_t id) { m_id = id; }
   uint32_t GetUserData() const { return m_userData; }
   void SetUserData(uint32_t userData) { m_userData = userData; }

@@ -192,6 +192,12 @@ bool DSSoundSystem::CreateSound(const char* file, ISound** out, bool is3D, uint3
   return true;
 }
 
+ISound* DSSoundSystem::FindSound(uint32_t id) {
+  for (DSSound* s : m_sounds)
+    if (s->GetId() == id) return s;
+  return nullptr;
+}
+
 bool DSSoundSystem::CreateMusic(const char* file, IMusic** out) {
   if (!out) return false;
   DeleteMusic();

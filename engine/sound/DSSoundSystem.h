@@ -34,6 +34,7 @@ class DSSoundSystem final : public ISoundSystem {
   bool DeleteSound(ISound** sound) override;
   bool CreateSound(const char* file, ISound** out, bool is3D, uint32_t userData) override;
   bool CreateMusic(const char* file, IMusic** out) override;
+  ISound* FindSound(uint32_t id) override;
 
   // The manager's references go; the holders keep theirs.
   bool DeleteAllSounds();

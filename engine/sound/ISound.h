@@ -22,6 +22,8 @@ class ISound {
   // When played with release-when-done and finished: leaves the manager's list and gives back
   // the caller's reference.
   virtual bool ReleaseIfDone() = 0;
+  // Unique for the manager's lifetime: a handle that outlives the sound names nothing.
+  virtual uint32_t GetId() = 0;
   // Hundredths of a decibel: 0 full, -10000 silent.
   virtual bool SetVolume(float volume) = 0;
   virtual float GetVolume() = 0;

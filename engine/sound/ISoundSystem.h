@@ -37,6 +37,8 @@ class ISoundSystem {
   // becomes null.
   virtual bool DeleteSound(ISound** sound) = 0;
   virtual bool CreateSound(const char* file, ISound** out, bool is3D, uint32_t userData) = 0;
+  // The live sound in the list with that id, or null; no reference is added.
+  virtual ISound* FindSound(uint32_t id) = 0;
   // Names ending in g or G stream as Ogg Vorbis; every other name goes to the music graph.
   virtual bool CreateMusic(const char* file, IMusic** out) = 0;
 };

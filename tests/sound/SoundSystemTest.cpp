@@ -70,10 +70,15 @@ TEST_F(SoundTest, IdsOnlyGrow) {
   EXPECT_EQ(static_cast<DSSound*>(b)->GetId(), 2u);
   sound->DeleteSound(&a);
   ASSERT_TRUE(sound->CreateSound("Sounds\\a.wav", &c, false, 0));
-  EXPECT_EQ(static_cast<DSSound*>(c)->GetId(), 3u);
+  EXPECT_EQ(c->GetId(), 3u);
+  // A lookup by id finds only live sounds of the list.
+  EXPECT_EQ(sound->FindSound(3), c);
+  EXPECT_EQ(sound->FindSound(1), nullptr);
+  EXPECT_EQ(sound->FindSound(0), nullptr);
   // Removing by id takes only the sound it names.
   Manager()->RemoveSoundsById(3);
   EXPECT_EQ(Manager()->GetSoundCount(), 1u);
+  EXPECT_EQ(sound->FindSound(3), nullptr);
   c->Release();
   sound->DeleteSound(&b);
 }
