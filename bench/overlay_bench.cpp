@@ -10,8 +10,8 @@
 
 #include "ICamera.h"
 #include "IGraphicsRenderer.h"
-#include "ParticleSystem.h"
 #include "Profiler.h"
+#include "config/ParticleSystem.h"
 #include "win32/random.h"
 
 namespace {

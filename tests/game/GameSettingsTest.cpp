@@ -1,5 +1,5 @@
 // Game settings: defaults, the registry load with its normalising, and the write-back.
-#include "GameSettings.h"
+#include "records/GameSettings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "Scores.h"
+#include "records/Scores.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "GameSettings.h"
 #include "TestSupport.h"
+#include "records/GameSettings.h"
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;

@@ -18,10 +18,10 @@
 #include "IGraphicsRenderer.h"
 #include "ObjectsTestSupport.h"
 #include "OverlayTestSupport.h"
-#include "ParticleSystem.h"
 #include "Profiler.h"
 #include "TestSupport.h"
 #include "TextConsole.h"
+#include "config/ParticleSystem.h"
 #include "win32/random.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "NetworkManager.h"
+#include "network/NetworkManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ParticleSystem.h"
+#include "config/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Socket.h"
+#include "network/Socket.h"
 
 #include <chrono>
 #include <cstring>

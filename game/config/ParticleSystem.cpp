@@ -1,4 +1,4 @@
-#include "ParticleSystem.h"
+#include "config/ParticleSystem.h"
 
 #include <cmath>
 #include <list>
@@ -10,8 +10,8 @@
 #include "IMaterial.h"
 #include "ITexture.h"
 #include "IVertexBuffer.h"
-#include "LuaConfig.h"
 #include "RenderState.h"
+#include "config/LuaConfig.h"
 #include "win32/random.h"
 
 namespace {

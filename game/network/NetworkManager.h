@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "NetMessages.h"
+#include "network/NetMessages.h"
 #include "win32/sync.h"
 
 class CMessage;

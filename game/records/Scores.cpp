@@ -1,4 +1,4 @@
-#include "Scores.h"
+#include "records/Scores.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "GameSettings.h"
+#include "records/GameSettings.h"
 #include "win32/paths.h"
 
 namespace {

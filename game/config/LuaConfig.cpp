@@ -1,4 +1,4 @@
-#include "LuaConfig.h"
+#include "config/LuaConfig.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "NetworkManager.h"
+#include "network/NetworkManager.h"
 
 #include <chrono>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "CMessage.h"
-#include "Socket.h"
+#include "network/Socket.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "SocketException.h"
+#include "network/SocketException.h"
 
 class CSocket {
  public:
