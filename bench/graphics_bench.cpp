@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "GLTestSupport.h"
-#include "ICamera.h"
-#include "IGraphicsRenderer.h"
-#include "IIndexBuffer.h"
-#include "ILight.h"
-#include "IMaterial.h"
-#include "ISprite.h"
-#include "IVertexBuffer.h"
-#include "Math3D.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/ILight.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ISprite.h"
+#include "Graphics/IVertexBuffer.h"
+#include "core/Math3D.h"
+#include "support/GLTestSupport.h"
 
 namespace {
 

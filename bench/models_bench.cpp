@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "CMeshManager.h"
-#include "IGraphicsRenderer.h"
-#include "IMesh.h"
-#include "IV9Font.h"
+#include "Graphics/CMeshManager.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IMesh.h"
+#include "Graphics/IV9Font.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "ICamera.h"
-#include "IGraphicsRenderer.h"
-#include "Profiler.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/Profiler.h"
 #include "config/ParticleSystem.h"
 #include "win32/random.h"
 

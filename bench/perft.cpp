@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Board.h"
-#include "MoveGen.h"
-#include "Perft.h"
+#include "rules/Board.h"
+#include "rules/MoveGen.h"
+#include "rules/Perft.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

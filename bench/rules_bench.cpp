@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "Board.h"
-#include "MoveGen.h"
-#include "Perft.h"
-#include "Search.h"
+#include "rules/Board.h"
+#include "rules/MoveGen.h"
+#include "rules/Perft.h"
+#include "rules/Search.h"
 
 namespace {
 

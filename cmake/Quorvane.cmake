@@ -20,12 +20,11 @@ function(quorvane_test)
   if(skip)
     # Still a target, so a fragment may add to it, but neither built nor run in this build.
     add_executable(${T_NAME} EXCLUDE_FROM_ALL ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} tests_support GTest::gtest GTest::gmock GTest::gtest_main)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} tests_support GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVANE_TEST_BIN_DIR})
   target_compile_definitions(${T_NAME} PRIVATE
     QUORVANE_RUN_DIR="${QUORVANE_RUN_DIR}"
@@ -50,7 +49,8 @@ function(quorvane_bench target)
 endfunction()
 
 # A library made of the .cpp files of the current folder (RECURSE: and of its subfolders,
-# the backends), with PUBLIC include directory INCLUDE (default: the folder itself).
+# the backends), with PUBLIC include directory INCLUDE (default: the folder above, so that its
+# headers are included with their folder's name: "core/CError.h", "rules/Board.h").
 # Without sources yet it is an interface library, so a folder can stand before its code.
 #   quorvane_library(target [RECURSE] [INCLUDE dir] [EXCLUDE file...] [LIBS ...])
 function(quorvane_library target)
@@ -64,7 +64,7 @@ function(quorvane_library target)
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   if(NOT L_INCLUDE)
-    set(L_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR})
+    get_filename_component(L_INCLUDE ${CMAKE_CURRENT_SOURCE_DIR} DIRECTORY)
   endif()
   if(sources)
     add_library(${target} STATIC ${sources})

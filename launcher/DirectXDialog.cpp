@@ -1,4 +1,4 @@
-#include "DirectXDialog.h"
+#include "launcher/DirectXDialog.h"
 
 #include <SDL.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "GraphicsRuntime.h"
+#include "launcher/GraphicsRuntime.h"
 
 #include <SDL.h>
 #include <strings.h>

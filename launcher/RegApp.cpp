@@ -1,8 +1,8 @@
-#include "RegApp.h"
+#include "launcher/RegApp.h"
 
-#include "CError.h"
-#include "DirectXDialog.h"
-#include "DirectXVersion.h"
+#include "core/CError.h"
+#include "launcher/DirectXDialog.h"
+#include "launcher/DirectXVersion.h"
 #include "lua/LuaBridge.h"
 
 namespace {

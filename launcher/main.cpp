@@ -1,9 +1,9 @@
 // The launcher's entry point: runs the launch script once; a failure is reported, never fatal.
 #include <windows.h>
 
-#include "CError.h"
-#include "GraphicsRuntime.h"
-#include "RegApp.h"
+#include "core/CError.h"
+#include "launcher/GraphicsRuntime.h"
+#include "launcher/RegApp.h"
 
 int main() {
   SetMachineValueProvider(MakeGraphicsRuntimeProvider(MachineGraphicsRuntime));

@@ -1,14 +1,14 @@
-#include "CMesh.h"
+#include "Graphics/CMesh.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
-#include "CMeshObject.h"
-#include "IGraphicsRenderer.h"
-#include "IMaterial.h"
-#include "ITexture.h"
+#include "Graphics/CMeshObject.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
 
 namespace {
 

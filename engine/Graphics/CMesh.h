@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "IMesh.h"
-#include "MeshAnimation.h"
-#include "RefCounted.h"
+#include "Graphics/IMesh.h"
+#include "Graphics/MeshAnimation.h"
+#include "core/RefCounted.h"
 
 class CMeshObject;
 class IMaterial;

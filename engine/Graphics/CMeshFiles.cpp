@@ -4,13 +4,13 @@
 #include <memory>
 #include <sstream>
 
-#include "CError.h"
-#include "CMesh.h"
-#include "CMeshObject.h"
-#include "IGraphicsRenderer.h"
-#include "IMaterial.h"
-#include "ITexture.h"
-#include "MeshFile.h"
+#include "Graphics/CMesh.h"
+#include "Graphics/CMeshObject.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/MeshFile.h"
+#include "core/CError.h"
 #include "win32/debug.h"
 
 namespace {

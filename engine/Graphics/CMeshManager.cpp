@@ -1,4 +1,4 @@
-#include "CMeshManager.h"
+#include "Graphics/CMeshManager.h"
 
 #include <strings.h>
 
@@ -6,8 +6,8 @@
 #include <memory>
 #include <sstream>
 
-#include "CMesh.h"
-#include "MeshFile.h"
+#include "Graphics/CMesh.h"
+#include "Graphics/MeshFile.h"
 
 namespace {
 

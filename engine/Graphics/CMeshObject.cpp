@@ -1,10 +1,10 @@
-#include "CMeshObject.h"
+#include "Graphics/CMeshObject.h"
 
 #include <cmath>
 
-#include "IGraphicsRenderer.h"
-#include "IIndexBuffer.h"
-#include "IVertexBuffer.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/IVertexBuffer.h"
 
 namespace {
 

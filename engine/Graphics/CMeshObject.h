@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Math3D.h"
-#include "MeshFile.h"
+#include "Graphics/MeshFile.h"
+#include "core/Math3D.h"
 
 class IVertexBuffer;
 class IIndexBuffer;

@@ -1,9 +1,9 @@
-#include "D3DAnim2D.h"
+#include "Graphics/D3DAnim2D.h"
 
 #include <mmsystem.h>
 
-#include "IGraphicsRenderer.h"
-#include "ISprite.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/ISprite.h"
 
 D3DAnim2D::D3DAnim2D(IDirect3DDevice8* device) : m_device(device), m_start(timeGetTime()), m_nextChange(NowSeconds()) {
   m_frames.reserve(10);

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "IAnim2D.h"
-#include "RefCounted.h"
+#include "Graphics/IAnim2D.h"
+#include "core/RefCounted.h"
 
 class D3DAnim2D : public IAnim2D, public RefCounted {
  public:

@@ -1,4 +1,4 @@
-#include "D3DCamera.h"
+#include "Graphics/D3DCamera.h"
 
 #include <d3dx8.h>
 #include <windows.h>

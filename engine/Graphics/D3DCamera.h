@@ -3,7 +3,7 @@
 
 #include <d3d8.h>
 
-#include "ICamera.h"
+#include "Graphics/ICamera.h"
 
 class D3DCamera : public ICamera {
  public:

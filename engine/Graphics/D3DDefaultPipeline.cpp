@@ -1,7 +1,7 @@
-#include "D3DDefaultPipeline.h"
+#include "Graphics/D3DDefaultPipeline.h"
 
-#include "D3DRenderer.h"
-#include "D3DTexture.h"
+#include "Graphics/D3DRenderer.h"
+#include "Graphics/D3DTexture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <d3d8.h>
 
-#include "D3DPipeline.h"
-#include "D3DRenderState.h"
-#include "IMaterial.h"
-#include "IPipeline.h"
-#include "RefCounted.h"
+#include "Graphics/D3DPipeline.h"
+#include "Graphics/D3DRenderState.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/IPipeline.h"
+#include "core/RefCounted.h"
 
 class D3DDefaultPipeline : public D3DPipeline, public IPipeline {
  public:

@@ -1,8 +1,8 @@
-#include "D3DDevice.h"
+#include "Graphics/D3DDevice.h"
 
 #include <cstdarg>
 
-#include "D3DRenderer.h"
+#include "Graphics/D3DRenderer.h"
 #include "win32/debug.h"
 #include "win32/paths.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "DisplaySettings.h"
+#include "Graphics/DisplaySettings.h"
 
 class D3DDevice {
  public:

@@ -1,15 +1,15 @@
-#include "D3DFont.h"
+#include "Graphics/D3DFont.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "CError.h"
-#include "IGraphicsRenderer.h"
-#include "IMaterial.h"
-#include "ITexture.h"
-#include "IVertexBuffer.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/IVertexBuffer.h"
+#include "core/CError.h"
 #include "win32/debug.h"
 #include "win32/paths.h"
 

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "IV9Font.h"
-#include "RefCounted.h"
-#include "V9FFont.h"
+#include "Graphics/IV9Font.h"
+#include "Graphics/V9FFont.h"
+#include "core/RefCounted.h"
 
 class IMaterial;
 class IVertexBuffer;

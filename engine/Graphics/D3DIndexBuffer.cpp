@@ -1,4 +1,4 @@
-#include "D3DIndexBuffer.h"
+#include "Graphics/D3DIndexBuffer.h"
 
 #include <cstring>
 

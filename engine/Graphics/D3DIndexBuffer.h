@@ -3,8 +3,8 @@
 
 #include <d3d8.h>
 
-#include "IIndexBuffer.h"
-#include "RefCounted.h"
+#include "Graphics/IIndexBuffer.h"
+#include "core/RefCounted.h"
 
 class D3DIndexBuffer : public IIndexBuffer, public RefCounted {
  public:

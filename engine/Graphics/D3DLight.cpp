@@ -1,4 +1,4 @@
-#include "D3DLight.h"
+#include "Graphics/D3DLight.h"
 
 D3DLight::D3DLight(IDirect3DDevice8* device) : m_device(device), m_color(0xFF000000u) {
   if (m_device) m_device->AddRef();

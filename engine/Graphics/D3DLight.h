@@ -3,7 +3,7 @@
 
 #include <d3d8.h>
 
-#include "ILight.h"
+#include "Graphics/ILight.h"
 
 class D3DLight : public virtual ILight {
  public:

@@ -1,4 +1,4 @@
-#include "D3DLightAmbient.h"
+#include "Graphics/D3DLightAmbient.h"
 
 D3DLightAmbient::D3DLightAmbient(IDirect3DDevice8* device) : D3DLight(device) {}
 

@@ -1,7 +1,7 @@
 // The ambient light: the device's AMBIENT state.
 #pragma once
 
-#include "D3DLight.h"
+#include "Graphics/D3DLight.h"
 
 class D3DLightAmbient : public ILightAmbient, public D3DLight {
  public:

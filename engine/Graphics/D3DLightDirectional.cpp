@@ -1,6 +1,6 @@
-#include "D3DLightDirectional.h"
+#include "Graphics/D3DLightDirectional.h"
 
-#include "LightValues.h"
+#include "Graphics/LightValues.h"
 
 D3DLightDirectional::D3DLightDirectional(IDirect3DDevice8* device)
     : D3DLight(device), m_specular(0xFF000000u), m_info(device) {}

@@ -1,8 +1,8 @@
 // A directional light in a hardware light slot.
 #pragma once
 
-#include "D3DLight.h"
-#include "D3DLightInfo.h"
+#include "Graphics/D3DLight.h"
+#include "Graphics/D3DLightInfo.h"
 
 class D3DLightDirectional : public ILightDirectional, public D3DLight {
  public:

@@ -1,4 +1,4 @@
-#include "D3DLightInfo.h"
+#include "Graphics/D3DLightInfo.h"
 
 namespace {
 

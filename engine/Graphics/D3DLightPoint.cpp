@@ -1,6 +1,6 @@
-#include "D3DLightPoint.h"
+#include "Graphics/D3DLightPoint.h"
 
-#include "LightValues.h"
+#include "Graphics/LightValues.h"
 
 D3DLightPoint::D3DLightPoint(IDirect3DDevice8* device)
     : D3DLight(device), m_specular(0xFF000000u), m_info(device) {}

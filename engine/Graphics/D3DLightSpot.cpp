@@ -1,6 +1,6 @@
-#include "D3DLightSpot.h"
+#include "Graphics/D3DLightSpot.h"
 
-#include "LightValues.h"
+#include "Graphics/LightValues.h"
 
 D3DLightSpot::D3DLightSpot(IDirect3DDevice8* device)
     : D3DLight(device), m_specular(0xFF000000u), m_info(device) {}

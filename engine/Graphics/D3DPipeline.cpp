@@ -1,6 +1,6 @@
-#include "D3DPipeline.h"
+#include "Graphics/D3DPipeline.h"
 
-#include "D3DRenderer.h"
+#include "Graphics/D3DRenderer.h"
 
 IDirect3DDevice8* D3DPipeline::GetDevice() const {
   D3DRenderer* renderer = GetRendererInstance();

@@ -1,7 +1,7 @@
-#include "D3DRenderState.h"
+#include "Graphics/D3DRenderState.h"
 
-#include "D3DDevice.h"
-#include "D3DRenderer.h"
+#include "Graphics/D3DDevice.h"
+#include "Graphics/D3DRenderer.h"
 
 bool D3DRenderState::Apply(IDirect3DDevice8* device) {
   D3DRenderer* renderer = GetRendererInstance();

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "RenderState.h"
+#include "Graphics/RenderState.h"
 
 class D3DRenderState : public RenderState {
  public:

@@ -5,8 +5,8 @@
 
 #include <set>
 
-#include "IGraphicsRenderer.h"
-#include "Singleton.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "core/Singleton.h"
 
 class D3DDevice;
 class D3DDefaultPipeline;

@@ -1,11 +1,11 @@
-#include "D3DSprite.h"
+#include "Graphics/D3DSprite.h"
 
 #include <cmath>
 
-#include "IGraphicsRenderer.h"
-#include "IMaterial.h"
-#include "ITexture.h"
-#include "IVertexBuffer.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/IVertexBuffer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <d3d8.h>
 
-#include "ISprite.h"
-#include "RefCounted.h"
+#include "Graphics/ISprite.h"
+#include "core/RefCounted.h"
 
 class ITexture;
 class IVertexBuffer;

@@ -1,4 +1,4 @@
-#include "D3DTexture.h"
+#include "Graphics/D3DTexture.h"
 
 #include <d3dx8.h>
 #include <strings.h>
@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "CError.h"
-#include "TextureCache.h"
+#include "Graphics/TextureCache.h"
+#include "core/CError.h"
 
 namespace {
 

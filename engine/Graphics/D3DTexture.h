@@ -3,8 +3,8 @@
 
 #include <d3d8.h>
 
-#include "ITexture.h"
-#include "RefCounted.h"
+#include "Graphics/ITexture.h"
+#include "core/RefCounted.h"
 
 class D3DTexture : public ITexture, public RefCounted {
  public:

@@ -1,4 +1,4 @@
-#include "D3DVertexBuffer.h"
+#include "Graphics/D3DVertexBuffer.h"
 
 #include <cstring>
 

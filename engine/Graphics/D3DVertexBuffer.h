@@ -3,8 +3,8 @@
 
 #include <d3d8.h>
 
-#include "IVertexBuffer.h"
-#include "RefCounted.h"
+#include "Graphics/IVertexBuffer.h"
+#include "core/RefCounted.h"
 
 class D3DVertexBuffer : public IVertexBuffer, public RefCounted {
  public:

@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "DisplaySettings.h"
-#include "ITexture.h"
-#include "Math3D.h"
-#include "VertexFormat.h"
+#include "Graphics/DisplaySettings.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/VertexFormat.h"
+#include "core/Math3D.h"
 #include "win32/types.h"
 
 class ICamera;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 typedef uint32_t LightType;
 enum : LightType {

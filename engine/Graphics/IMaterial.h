@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Math3D.h"
-#include "RenderState.h"
+#include "Graphics/RenderState.h"
+#include "core/Math3D.h"
 
 class IPipeline;
 class ITexture;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 class IV9Font {
  public:

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "VertexFormat.h"
+#include "Graphics/VertexFormat.h"
 
 class IVertexBuffer {
  public:

@@ -1,4 +1,4 @@
-#include "LightValues.h"
+#include "Graphics/LightValues.h"
 
 #include <cfloat>
 

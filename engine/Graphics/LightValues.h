@@ -3,7 +3,7 @@
 
 #include <d3d8.h>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 // Channels divided by 255; alpha 0 unless it is wanted.
 D3DCOLORVALUE ColorValue(const Color& color, bool withAlpha);

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 struct MeshKeyframe {
   Quaternion rotation;

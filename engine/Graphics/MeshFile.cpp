@@ -1,4 +1,4 @@
-#include "MeshFile.h"
+#include "Graphics/MeshFile.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,13 +1,13 @@
-#include "Profiler.h"
+#include "Graphics/Profiler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "IGraphicsRenderer.h"
-#include "IV9Font.h"
-#include "ProfilerClock.h"
-#include "ScreenSize.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IV9Font.h"
+#include "Graphics/ScreenSize.h"
+#include "core/ProfilerClock.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ProfileSample.h"
-#include "ProfileStat.h"
+#include "core/ProfileSample.h"
+#include "core/ProfileStat.h"
 
 class IV9Font;
 

@@ -1,4 +1,4 @@
-#include "RenderState.h"
+#include "Graphics/RenderState.h"
 
 void RenderState::SetLightingMode(uint32_t mode) {
   m_state = (m_state & ~kLightingMask) | (mode & kLightingMask);

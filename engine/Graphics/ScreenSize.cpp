@@ -1,4 +1,4 @@
-#include "ScreenSize.h"
+#include "Graphics/ScreenSize.h"
 
 namespace {
 ScreenSizeSource g_source;

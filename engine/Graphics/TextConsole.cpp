@@ -1,9 +1,9 @@
-#include "TextConsole.h"
+#include "Graphics/TextConsole.h"
 
-#include "IGraphicsRenderer.h"
-#include "IV9Font.h"
-#include "ProfileSample.h"
-#include "ScreenSize.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IV9Font.h"
+#include "Graphics/ScreenSize.h"
+#include "core/ProfileSample.h"
 
 namespace {
 CProfileSample g_consoleSample("CTextConsole");

@@ -6,7 +6,7 @@
 #include <list>
 #include <string>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 class IV9Font;
 

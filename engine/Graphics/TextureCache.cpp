@@ -1,4 +1,4 @@
-#include "TextureCache.h"
+#include "Graphics/TextureCache.h"
 
 TextureCache& TextureCache::Instance() {
   static TextureCache cache;

@@ -1,4 +1,4 @@
-#include "VertexFormat.h"
+#include "Graphics/VertexFormat.h"
 
 #include <d3d8.h>
 

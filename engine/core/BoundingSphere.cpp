@@ -1,4 +1,4 @@
-#include "BoundingSphere.h"
+#include "core/BoundingSphere.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // The bounds of a model or of one of its objects: centre, then radius.
 #pragma once
 
-#include "Vector3.h"
+#include "core/Vector3.h"
 
 struct BoundingSphere {
   Vector3 centre;

@@ -1,4 +1,4 @@
-#include "CError.h"
+#include "core/CError.h"
 
 #include <windows.h>
 

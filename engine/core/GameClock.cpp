@@ -1,4 +1,4 @@
-#include "GameClock.h"
+#include "core/GameClock.h"
 
 #include "win32/time.h"
 

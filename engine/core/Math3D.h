@@ -1,12 +1,12 @@
 // The whole math library in one include.
 #pragma once
 
-#include "BoundingSphere.h"
-#include "Color.h"
-#include "MathConstants.h"
-#include "MathScalar.h"
-#include "Matrix4.h"
-#include "Orientation.h"
-#include "Plane.h"
-#include "Quaternion.h"
-#include "Vector3.h"
+#include "core/BoundingSphere.h"
+#include "core/Color.h"
+#include "core/MathConstants.h"
+#include "core/MathScalar.h"
+#include "core/Matrix4.h"
+#include "core/Orientation.h"
+#include "core/Plane.h"
+#include "core/Quaternion.h"
+#include "core/Vector3.h"

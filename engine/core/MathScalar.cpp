@@ -1,4 +1,4 @@
-#include "MathScalar.h"
+#include "core/MathScalar.h"
 
 #include <cmath>
 

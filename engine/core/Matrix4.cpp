@@ -1,9 +1,9 @@
-#include "Matrix4.h"
+#include "core/Matrix4.h"
 
 #include <cmath>
 #include <utility>
 
-#include "MathScalar.h"
+#include "core/MathScalar.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // 3x3 matrix of its minors. In a product a * b, a applies first.
 #pragma once
 
-#include "Vector3.h"
+#include "core/Vector3.h"
 
 struct Matrix4 {
   // m[r][c] is element 4r + c of f.

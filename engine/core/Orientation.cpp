@@ -1,6 +1,6 @@
-#include "Orientation.h"
+#include "core/Orientation.h"
 
-#include "Quaternion.h"
+#include "core/Quaternion.h"
 
 namespace {
 

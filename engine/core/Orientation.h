@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Matrix4.h"
-#include "Vector3.h"
+#include "core/Matrix4.h"
+#include "core/Vector3.h"
 
 enum OrientationForm : uint32_t {
   ORIENTATION_DIRTY = 0x1,  // the cached matrix is out of date

@@ -1,4 +1,4 @@
-#include "Plane.h"
+#include "core/Plane.h"
 
 void Plane::SetFromPointNormal(const Vector3* point_, const Vector3* normal_) {
   point = *point_;

@@ -2,7 +2,7 @@
 // normal . p + d = 0.
 #pragma once
 
-#include "Vector3.h"
+#include "core/Vector3.h"
 
 struct Plane {
   Vector3 point;

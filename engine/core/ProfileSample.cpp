@@ -1,4 +1,4 @@
-#include "ProfileSample.h"
+#include "core/ProfileSample.h"
 
 #include "win32/time.h"
 

@@ -1,4 +1,4 @@
-#include "ProfileStat.h"
+#include "core/ProfileStat.h"
 
 #include <cmath>
 

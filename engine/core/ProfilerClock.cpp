@@ -1,4 +1,4 @@
-#include "ProfilerClock.h"
+#include "core/ProfilerClock.h"
 
 #include "win32/time.h"
 

@@ -1,9 +1,9 @@
-#include "Quaternion.h"
+#include "core/Quaternion.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "MathScalar.h"
+#include "core/MathScalar.h"
 
 float Quaternion::Magnitude() const { return std::sqrt(x * x + y * y + z * z + w * w); }
 

@@ -1,8 +1,8 @@
 // A rotation as x, y, z, w (w last): angle a about unit axis n is (n * sin(a/2), cos(a/2)).
 #pragma once
 
-#include "Matrix4.h"
-#include "Vector3.h"
+#include "core/Matrix4.h"
+#include "core/Vector3.h"
 
 struct Quaternion {
   float x, y, z, w;

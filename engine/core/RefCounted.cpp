@@ -1,4 +1,4 @@
-#include "RefCounted.h"
+#include "core/RefCounted.h"
 
 #include <cassert>
 

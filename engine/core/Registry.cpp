@@ -1,4 +1,4 @@
-#include "Registry.h"
+#include "core/Registry.h"
 
 #include "win32/registry.h"
 

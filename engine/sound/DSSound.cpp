@@ -1,10 +1,10 @@
-#include "DSSound.h"
+#include "sound/DSSound.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "DSSoundSystem.h"
-#include "WaveFile.h"
+#include "sound/DSSoundSystem.h"
+#include "sound/WaveFile.h"
 
 DSSound::~DSSound() {
   if (m_buffer) m_buffer->Release();

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ISound.h"
-#include "ManagedObject.h"
+#include "sound/ISound.h"
+#include "sound/ManagedObject.h"
 
 class DSSoundSystem;
 

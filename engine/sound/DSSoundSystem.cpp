@@ -1,12 +1,12 @@
-#include "DSSoundSystem.h"
+#include "sound/DSSoundSystem.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "DSSound.h"
-#include "DShowMusic.h"
-#include "ICamera.h"
-#include "OggMusic.h"
+#include "Graphics/ICamera.h"
+#include "sound/DSSound.h"
+#include "sound/DShowMusic.h"
+#include "sound/OggMusic.h"
 
 DSSoundSystem* DSSoundSystem::s_instance = nullptr;
 

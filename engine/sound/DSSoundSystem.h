@@ -5,8 +5,8 @@
 
 #include <list>
 
-#include "ISoundSystem.h"
-#include "Vector3.h"
+#include "core/Vector3.h"
+#include "sound/ISoundSystem.h"
 
 class DSSound;
 

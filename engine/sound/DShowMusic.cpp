@@ -1,8 +1,8 @@
-#include "DShowMusic.h"
+#include "sound/DShowMusic.h"
 
 #include <cstring>
 
-#include "DSSoundSystem.h"
+#include "sound/DSSoundSystem.h"
 #include "win32/paths.h"
 
 DShowMusic::~DShowMusic() { ReleaseGraph(); }

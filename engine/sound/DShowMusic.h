@@ -3,7 +3,7 @@
 
 #include <dshow.h>
 
-#include "MusicTrack.h"
+#include "sound/MusicTrack.h"
 
 class DShowMusic : public MusicTrack {
  public:

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Vector3.h"
+#include "core/Vector3.h"
 
 class ISound {
  public:

@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-#include <windows.h>
-
-#include "IMusic.h"
-#include "ISound.h"
+#include "sound/IMusic.h"
+#include "sound/ISound.h"
+#include "win32/types.h"
 
 class ICamera;
 

@@ -2,7 +2,7 @@
 // from the count their holders see.
 #pragma once
 
-#include "RefCounted.h"
+#include "core/RefCounted.h"
 
 class ManagedObject : public RefCounted {
  public:

@@ -1,6 +1,6 @@
-#include "MusicTrack.h"
+#include "sound/MusicTrack.h"
 
-#include "DSSoundSystem.h"
+#include "sound/DSSoundSystem.h"
 
 int32_t MusicTrack::Release() {
   if (GetRefCount() == 1) {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "IMusic.h"
-#include "ManagedObject.h"
+#include "sound/IMusic.h"
+#include "sound/ManagedObject.h"
 
 class DSSoundSystem;
 

@@ -1,8 +1,8 @@
-#include "OggMusic.h"
+#include "sound/OggMusic.h"
 
 #include <cstring>
 
-#include "DSSoundSystem.h"
+#include "sound/DSSoundSystem.h"
 #include "win32/paths.h"
 
 OggMusic::~OggMusic() {

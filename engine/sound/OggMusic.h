@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "MusicTrack.h"
+#include "sound/MusicTrack.h"
 
 class OggMusic : public MusicTrack {
  public:

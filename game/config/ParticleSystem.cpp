@@ -5,12 +5,12 @@
 #include <map>
 #include <memory>
 
-#include "ICamera.h"
-#include "IGraphicsRenderer.h"
-#include "IMaterial.h"
-#include "ITexture.h"
-#include "IVertexBuffer.h"
-#include "RenderState.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/IVertexBuffer.h"
+#include "Graphics/RenderState.h"
 #include "config/LuaConfig.h"
 #include "win32/random.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 class IMaterial;
 class IVertexBuffer;

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <system_error>
 
-#include "CMessage.h"
 #include "network/Socket.h"
+#include "rules/CMessage.h"
 
 namespace {
 

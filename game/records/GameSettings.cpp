@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Registry.h"
+#include "core/Registry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "CheckersEngine.h"
+#include "rules/CheckersEngine.h"
 
 #include <system_error>
 
-#include "CMessage.h"
+#include "rules/CMessage.h"
 #include "win32/random.h"
 
 namespace {

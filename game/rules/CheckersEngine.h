@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <thread>
 
-#include "Board.h"
-#include "MoveGen.h"
-#include "RulesEngine.h"
-#include "RulesHost.h"
-#include "Search.h"
+#include "rules/Board.h"
+#include "rules/MoveGen.h"
+#include "rules/RulesEngine.h"
+#include "rules/RulesHost.h"
+#include "rules/Search.h"
 
 class CCheckersEngine : public CRulesEngine {
  public:

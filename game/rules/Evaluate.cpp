@@ -1,4 +1,4 @@
-#include "Evaluate.h"
+#include "rules/Evaluate.h"
 
 int32_t EvaluateBoard(const BoardNode& node) {
   const uint8_t* sq = node.squares;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Board.h"
+#include "rules/Board.h"
 
 // Material and back rows, for the side to move; a side without pieces is -25000 off.
 int32_t EvaluateBoard(const BoardNode& node);

@@ -1,4 +1,4 @@
-#include "MoveGen.h"
+#include "rules/MoveGen.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Board.h"
+#include "rules/Board.h"
 
 // Successor nodes. Starts with room for 32 and grows on demand (many kings, many capture
 // sequences); a pooled list keeps its room, so a warm search does not allocate.

@@ -1,4 +1,4 @@
-#include "Perft.h"
+#include "rules/Perft.h"
 
 uint64_t Perft(SearchContext& context, const BoardNode& node, int depth) {
   if (depth <= 0) return 1;

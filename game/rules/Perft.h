@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Board.h"
-#include "MoveGen.h"
+#include "rules/Board.h"
+#include "rules/MoveGen.h"
 
 uint64_t Perft(SearchContext& context, const BoardNode& node, int depth);

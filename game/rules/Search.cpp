@@ -1,10 +1,10 @@
-#include "Search.h"
+#include "rules/Search.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "Evaluate.h"
+#include "rules/Evaluate.h"
 
 namespace {
 

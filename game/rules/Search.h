@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "Board.h"
-#include "MoveGen.h"
+#include "rules/Board.h"
+#include "rules/MoveGen.h"
 
 // Deep enough for the slide-count rule's 12 with room for scripted levels; bounds ConfigureLevel.
 constexpr int32_t kMaxSearchDepth = 20;

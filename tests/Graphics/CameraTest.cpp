@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "D3DCamera.h"
+#include "Graphics/D3DCamera.h"
 #include "ObjectsTestSupport.h"
 
 namespace {

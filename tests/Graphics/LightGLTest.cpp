@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "ICamera.h"
-#include "IIndexBuffer.h"
-#include "ILight.h"
-#include "IMaterial.h"
-#include "IVertexBuffer.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/ILight.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/IVertexBuffer.h"
 #include "ObjectsGLSupport.h"
 
 namespace {

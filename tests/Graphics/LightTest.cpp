@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
-#include "D3DLightAmbient.h"
-#include "D3DLightDirectional.h"
-#include "D3DLightPoint.h"
-#include "D3DLightSpot.h"
+#include "Graphics/D3DLightAmbient.h"
+#include "Graphics/D3DLightDirectional.h"
+#include "Graphics/D3DLightPoint.h"
+#include "Graphics/D3DLightSpot.h"
 #include "ObjectsTestSupport.h"
 
 namespace {

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <vector>
 
-#include "IAnim2D.h"
-#include "ICamera.h"
-#include "IIndexBuffer.h"
-#include "ILight.h"
-#include "ISprite.h"
-#include "ITexture.h"
-#include "IVertexBuffer.h"
+#include "Graphics/IAnim2D.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/ILight.h"
+#include "Graphics/ISprite.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/IVertexBuffer.h"
+#include "Graphics/TextureCache.h"
 #include "ObjectsTestSupport.h"
 #include "RendererTestSupport.h"
-#include "TextureCache.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "D3DLightInfo.h"
-#include "D3DRenderer.h"
-#include "GLTestSupport.h"
-#include "IGraphicsRenderer.h"
-#include "TestSupport.h"
-#include "TextureCache.h"
+#include "Graphics/D3DLightInfo.h"
+#include "Graphics/D3DRenderer.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/TextureCache.h"
+#include "support/GLTestSupport.h"
+#include "support/TestSupport.h"
 
 class GLScene {
  public:

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "D3DLightInfo.h"
+#include "Graphics/D3DLightInfo.h"
 
 // A windowed 800 x 600 device of a recording Direct3D object.
 class RecordingDevice {

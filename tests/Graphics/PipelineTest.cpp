@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "D3DDefaultPipeline.h"
+#include "Graphics/D3DDefaultPipeline.h"
+#include "Graphics/TextureCache.h"
 #include "ObjectsTestSupport.h"
 #include "RendererTestSupport.h"
-#include "TextureCache.h"
 
 namespace {
 

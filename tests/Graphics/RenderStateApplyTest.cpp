@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "D3DRenderState.h"
+#include "Graphics/D3DRenderState.h"
 #include "RendererTestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RenderState.h"
+#include "Graphics/RenderState.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "CError.h"
-#include "D3DDefaultPipeline.h"
-#include "IAnim2D.h"
-#include "ICamera.h"
-#include "IIndexBuffer.h"
-#include "ILight.h"
-#include "ISprite.h"
-#include "IVertexBuffer.h"
+#include "Graphics/D3DDefaultPipeline.h"
+#include "Graphics/IAnim2D.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/ILight.h"
+#include "Graphics/ISprite.h"
+#include "Graphics/IVertexBuffer.h"
+#include "Graphics/TextureCache.h"
 #include "ObjectsTestSupport.h"
 #include "RendererTestSupport.h"
-#include "TextureCache.h"
+#include "core/CError.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "D3DLightDirectional.h"
+#include "Graphics/D3DLightDirectional.h"
 #include "RendererTestSupport.h"
 
 namespace {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "D3DRenderer.h"
-#include "GLTestSupport.h"
-#include "ICamera.h"
-#include "IGraphicsRenderer.h"
-#include "IIndexBuffer.h"
-#include "ILight.h"
-#include "IMaterial.h"
-#include "ISprite.h"
-#include "IVertexBuffer.h"
+#include "Graphics/D3DRenderer.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/ILight.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ISprite.h"
+#include "Graphics/IVertexBuffer.h"
 #include "ObjectsTestSupport.h"
-#include "TestSupport.h"
+#include "support/GLTestSupport.h"
+#include "support/TestSupport.h"
 
 namespace {
 

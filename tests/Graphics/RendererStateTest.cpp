@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ICamera.h"
+#include "Graphics/ICamera.h"
 #include "RendererTestSupport.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "D3DDevice.h"
-#include "D3DLightInfo.h"
-#include "D3DRenderer.h"
-#include "IGraphicsRenderer.h"
-#include "TestSupport.h"
+#include "Graphics/D3DDevice.h"
+#include "Graphics/D3DLightInfo.h"
+#include "Graphics/D3DRenderer.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "support/TestSupport.h"
 #include "win32/debug.h"
 
 inline DisplaySettings WindowedSettings(uint32_t width = 800, uint32_t height = 600, uint32_t depth = 2) {

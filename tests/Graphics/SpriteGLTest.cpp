@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "IMaterial.h"
-#include "ISprite.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ISprite.h"
 #include "ObjectsGLSupport.h"
 #include "ObjectsTestSupport.h"
 

@@ -7,16 +7,16 @@
 #include <thread>
 #include <vector>
 
-#include "CError.h"
-#include "D3DAnim2D.h"
-#include "D3DSprite.h"
-#include "IAnim2D.h"
-#include "IMaterial.h"
-#include "ISprite.h"
-#include "ITexture.h"
+#include "Graphics/D3DAnim2D.h"
+#include "Graphics/D3DSprite.h"
+#include "Graphics/IAnim2D.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ISprite.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/TextureCache.h"
 #include "ObjectsTestSupport.h"
 #include "RendererTestSupport.h"
-#include "TextureCache.h"
+#include "core/CError.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "CError.h"
-#include "D3DTexture.h"
+#include "Graphics/D3DTexture.h"
+#include "Graphics/TextureCache.h"
 #include "ObjectsTestSupport.h"
-#include "TestSupport.h"
-#include "TextureCache.h"
+#include "core/CError.h"
+#include "support/TestSupport.h"
 
 namespace {
 

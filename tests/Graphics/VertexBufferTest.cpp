@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "D3DIndexBuffer.h"
-#include "D3DVertexBuffer.h"
+#include "Graphics/D3DIndexBuffer.h"
+#include "Graphics/D3DVertexBuffer.h"
 #include "ObjectsTestSupport.h"
 
 namespace {

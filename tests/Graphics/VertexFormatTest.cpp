@@ -1,7 +1,7 @@
 #include <d3d8.h>
 #include <gtest/gtest.h>
 
-#include "VertexFormat.h"
+#include "Graphics/VertexFormat.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CError.h"
+#include "core/CError.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 using testsupport::ReadFile;
 using testsupport::ScopedWorkingDir;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GameClock.h"
+#include "core/GameClock.h"
 
 namespace {
 

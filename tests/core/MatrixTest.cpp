@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Math3D.h"
+#include "core/Math3D.h"
 
 namespace {
 

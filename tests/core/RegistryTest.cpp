@@ -1,5 +1,5 @@
 // The settings store's six functions over the file-backed registry.
-#include "Registry.h"
+#include "core/Registry.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 #include "win32/registry.h"
 
 namespace fs = std::filesystem;

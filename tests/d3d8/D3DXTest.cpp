@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "PngWriter.h"
-#include "TestSupport.h"
 #include "common/Resources.h"
 #include "d3d8_recording.h"
 #include "d3dx8.h"
+#include "support/PngWriter.h"
+#include "support/TestSupport.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "GLFixture.h"
-#include "PngWriter.h"
-#include "TestSupport.h"
+#include "support/PngWriter.h"
+#include "support/TestSupport.h"
 
 namespace gltest {
 

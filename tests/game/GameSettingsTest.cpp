@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "Registry.h"
-#include "TestSupport.h"
+#include "core/Registry.h"
+#include "support/TestSupport.h"
 #include "win32/registry.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "CError.h"
-#include "TestSupport.h"
+#include "core/CError.h"
+#include "support/TestSupport.h"
 
 using testsupport::ScopedWorkingDir;
 using testsupport::TempDir;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "TestSupport.h"
 #include "records/GameSettings.h"
+#include "support/TestSupport.h"
 
 using testsupport::ReadFile;
 using testsupport::WriteFile;

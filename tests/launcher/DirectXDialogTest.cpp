@@ -1,4 +1,4 @@
-#include "DirectXDialog.h"
+#include "launcher/DirectXDialog.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

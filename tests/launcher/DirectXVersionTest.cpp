@@ -1,4 +1,4 @@
-#include "DirectXVersion.h"
+#include "launcher/DirectXVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "GraphicsRuntime.h"
+#include "launcher/GraphicsRuntime.h"
 
 #include <gtest/gtest.h>
 
-#include "DirectXVersion.h"
 #include "EnvSupport.h"
+#include "launcher/DirectXVersion.h"
 
 using testsupport::ScopedEnv;
 

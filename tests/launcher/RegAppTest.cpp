@@ -1,5 +1,5 @@
 // The launcher's script run and runtime check, inside the test process.
-#include "RegApp.h"
+#include "launcher/RegApp.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "CError.h"
-#include "DirectXDialog.h"
 #include "EnvSupport.h"
-#include "TestSupport.h"
+#include "core/CError.h"
+#include "launcher/DirectXDialog.h"
+#include "support/TestSupport.h"
 
 using namespace testsupport;
 

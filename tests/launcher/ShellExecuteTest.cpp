@@ -4,7 +4,7 @@
 
 #include "EnvSupport.h"
 #include "ProcessSupport.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace testsupport;
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ProcessSupport.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace testsupport;
 

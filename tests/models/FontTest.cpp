@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "D3DFont.h"
-#include "IV9Font.h"
-#include "IVertexBuffer.h"
+#include "Graphics/D3DFont.h"
+#include "Graphics/IV9Font.h"
+#include "Graphics/IVertexBuffer.h"
+#include "Graphics/V9FFont.h"
 #include "ModelFixtures.h"
-#include "V9FFont.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "D3DFont.h"
-#include "IIndexBuffer.h"
+#include "Graphics/D3DFont.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/V9FFont.h"
 #include "ModelFixtures.h"
-#include "V9FFont.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "IIndexBuffer.h"
-#include "IMaterial.h"
-#include "ITexture.h"
-#include "IVertexBuffer.h"
+#include "Graphics/IIndexBuffer.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
+#include "Graphics/IVertexBuffer.h"
 #include "ModelFixtures.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "IMaterial.h"
-#include "ITexture.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/ITexture.h"
 #include "ModelFixtures.h"
 
 namespace {

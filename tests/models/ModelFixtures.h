@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "CMesh.h"
-#include "CMeshManager.h"
-#include "CMeshObject.h"
-#include "IVertexBuffer.h"
+#include "Graphics/CMesh.h"
+#include "Graphics/CMeshManager.h"
+#include "Graphics/CMeshObject.h"
+#include "Graphics/IVertexBuffer.h"
+#include "Graphics/TextureCache.h"
 #include "ObjectsTestSupport.h"
 #include "RendererTestSupport.h"
-#include "TestSupport.h"
-#include "TextureCache.h"
+#include "support/TestSupport.h"
 
 namespace fixture {
 

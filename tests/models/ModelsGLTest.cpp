@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "CMeshManager.h"
-#include "ICamera.h"
-#include "ILight.h"
-#include "IMesh.h"
-#include "IV9Font.h"
+#include "Graphics/CMeshManager.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/ILight.h"
+#include "Graphics/IMesh.h"
+#include "Graphics/IV9Font.h"
 #include "ObjectsGLSupport.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "V9FFont.h"
+#include "Graphics/V9FFont.h"
+#include "support/TestSupport.h"
 
 inline void WriteTestFont(const std::string& folder, const std::string& name) {
   const int size = 64;

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "D3DRenderer.h"
 #include "FontFiles.h"
-#include "GLTestSupport.h"
-#include "ICamera.h"
-#include "IGraphicsRenderer.h"
+#include "Graphics/D3DRenderer.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "Graphics/Profiler.h"
+#include "Graphics/TextConsole.h"
 #include "ObjectsTestSupport.h"
 #include "OverlayTestSupport.h"
-#include "Profiler.h"
-#include "TestSupport.h"
-#include "TextConsole.h"
 #include "config/ParticleSystem.h"
+#include "support/GLTestSupport.h"
+#include "support/TestSupport.h"
 #include "win32/random.h"
 
 namespace {

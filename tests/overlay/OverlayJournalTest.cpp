@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "FontFiles.h"
+#include "Graphics/Profiler.h"
+#include "Graphics/TextConsole.h"
 #include "OverlayTestSupport.h"
-#include "Profiler.h"
 #include "RendererTestSupport.h"
-#include "TextConsole.h"
 
 namespace {
 

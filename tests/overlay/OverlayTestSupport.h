@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "IV9Font.h"
-#include "ProfileSample.h"
-#include "ProfilerClock.h"
-#include "ScreenSize.h"
+#include "Graphics/IV9Font.h"
+#include "Graphics/ScreenSize.h"
+#include "core/ProfileSample.h"
+#include "core/ProfilerClock.h"
 
 struct DrawnText {
   int x;

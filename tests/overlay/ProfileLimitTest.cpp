@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ProfileSample.h"
+#include "core/ProfileSample.h"
 
 namespace {
 

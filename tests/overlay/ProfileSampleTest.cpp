@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ProfileSample.h"
+#include "core/ProfileSample.h"
 
 namespace {
 

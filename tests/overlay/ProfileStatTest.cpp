@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ProfileStat.h"
+#include "core/ProfileStat.h"
 
 TEST(ProfileStatTest, SeedTakesTheValueAtEveryLevelAndResetClears) {
   CProfileStat stat;

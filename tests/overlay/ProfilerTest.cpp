@@ -1,4 +1,4 @@
-#include "Profiler.h"
+#include "Graphics/Profiler.h"
 
 #include <gtest/gtest.h>
 

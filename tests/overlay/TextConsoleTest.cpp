@@ -1,4 +1,4 @@
-#include "TextConsole.h"
+#include "Graphics/TextConsole.h"
 
 #include <gtest/gtest.h>
 

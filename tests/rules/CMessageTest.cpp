@@ -1,4 +1,4 @@
-#include "CMessage.h"
+#include "rules/CMessage.h"
 
 #include <gtest/gtest.h>
 

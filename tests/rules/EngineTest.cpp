@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "RulesFakes.h"
-#include "Search.h"
+#include "rules/Search.h"
 
 using rulestest::Event;
 using rulestest::Events;

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "RulesFakes.h"
-#include "Search.h"
+#include "rules/Search.h"
 #include "win32/random.h"
 
 using rulestest::Event;

@@ -1,4 +1,4 @@
-#include "Perft.h"
+#include "rules/Perft.h"
 
 #include <gtest/gtest.h>
 

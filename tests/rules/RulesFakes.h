@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "CMessage.h"
-#include "CheckersEngine.h"
-#include "RulesHost.h"
+#include "rules/CMessage.h"
+#include "rules/CheckersEngine.h"
+#include "rules/RulesHost.h"
 
 namespace rulestest {
 

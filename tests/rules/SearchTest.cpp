@@ -1,12 +1,12 @@
-#include "Search.h"
+#include "rules/Search.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <vector>
 
-#include "Evaluate.h"
 #include "RulesFakes.h"
+#include "rules/Evaluate.h"
 #include "win32/random.h"
 
 using rulestest::MakeNode;

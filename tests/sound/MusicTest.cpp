@@ -1,6 +1,6 @@
-#include "DShowMusic.h"
-#include "OggMusic.h"
 #include "SoundFixture.h"
+#include "sound/DShowMusic.h"
+#include "sound/OggMusic.h"
 
 using soundtest::SineMix;
 using soundtest::SoundTest;

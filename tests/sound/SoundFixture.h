@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "DSSoundSystem.h"
-#include "ICamera.h"
+#include "Graphics/ICamera.h"
 #include "LoopbackFixture.h"
 #include "RiffBuilder.h"
-#include "TestSupport.h"
-#include "Writers.h"
+#include "sound/DSSoundSystem.h"
+#include "sounds/Writers.h"
+#include "support/TestSupport.h"
 
 namespace soundtest {
 

@@ -1,7 +1,7 @@
-#include "DSSound.h"
-#include "DShowMusic.h"
-#include "OggMusic.h"
 #include "SoundFixture.h"
+#include "sound/DSSound.h"
+#include "sound/DShowMusic.h"
+#include "sound/OggMusic.h"
 
 using soundtest::FakeCamera;
 using soundtest::SineWav;

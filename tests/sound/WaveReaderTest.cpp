@@ -1,6 +1,6 @@
-#include "DSSound.h"
 #include "SoundFixture.h"
-#include "WaveFile.h"
+#include "sound/DSSound.h"
+#include "sound/WaveFile.h"
 
 using riff::Chunk;
 using riff::PcmFormat;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "IGraphicsRenderer.h"
-#include "PngWriter.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "support/PngWriter.h"
 
 namespace testsupport {
 

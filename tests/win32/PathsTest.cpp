@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 using testsupport::ScopedWorkingDir;
 using testsupport::TempDir;

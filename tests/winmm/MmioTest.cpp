@@ -3,7 +3,7 @@
 #include <mmsystem.h>
 
 #include "RiffBuilder.h"
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
 using riff::Chunk;
 using riff::Riff;

@@ -1,4 +1,4 @@
-#include "Mesh.h"
+#include "models/Mesh.h"
 
 #include <algorithm>
 #include <stdexcept>

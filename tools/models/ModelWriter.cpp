@@ -1,4 +1,4 @@
-#include "ModelWriter.h"
+#include "models/ModelWriter.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Mesh.h"
+#include "models/Mesh.h"
 
 namespace models {
 

@@ -1,8 +1,8 @@
-#include "Scene.h"
+#include "models/Scene.h"
 
 #include <cmath>
 
-#include "Shapes.h"
+#include "models/Shapes.h"
 
 namespace models {
 

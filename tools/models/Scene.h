@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Mesh.h"
+#include "models/Mesh.h"
 
 namespace models {
 

@@ -1,4 +1,4 @@
-#include "Shapes.h"
+#include "models/Shapes.h"
 
 #include <cmath>
 

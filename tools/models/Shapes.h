@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "Mesh.h"
+#include "models/Mesh.h"
 
 namespace models {
 

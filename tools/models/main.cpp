@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ModelWriter.h"
-#include "Scene.h"
+#include "models/ModelWriter.h"
+#include "models/Scene.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

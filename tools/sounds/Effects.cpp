@@ -1,11 +1,11 @@
 // The sound effects: mono 22050 Hz, the format of the game's primary buffer, so they can be
 // placed in 3D.
-#include "Effects.h"
+#include "sounds/Effects.h"
 
 #include <algorithm>
 
-#include "Voices.h"
-#include "Writers.h"
+#include "sounds/Voices.h"
+#include "sounds/Writers.h"
 
 namespace effects {
 

@@ -1,12 +1,12 @@
 // Two looping pieces. Each is rendered into a circular buffer whose length is a whole number of
 // bars, so the tails of the last bar ring on into the first and the loop has no seam.
-#include "Music.h"
+#include "sounds/Music.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "Voices.h"
-#include "Writers.h"
+#include "sounds/Voices.h"
+#include "sounds/Writers.h"
 
 namespace music {
 

@@ -1,4 +1,4 @@
-#include "Voices.h"
+#include "sounds/Voices.h"
 
 #include <algorithm>
 

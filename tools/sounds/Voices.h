@@ -1,7 +1,7 @@
 // The instruments the effects and the music are played on.
 #pragma once
 
-#include "Synth.h"
+#include "sounds/Synth.h"
 
 namespace voices {
 

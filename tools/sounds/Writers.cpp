@@ -1,4 +1,4 @@
-#include "Writers.h"
+#include "sounds/Writers.h"
 
 #include <sndfile.h>
 #include <vorbis/vorbisenc.h>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Synth.h"
+#include "sounds/Synth.h"
 
 namespace writers {
 

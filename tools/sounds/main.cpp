@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "Effects.h"
-#include "Music.h"
+#include "sounds/Effects.h"
+#include "sounds/Music.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

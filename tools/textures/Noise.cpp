@@ -1,4 +1,4 @@
-#include "Noise.h"
+#include "textures/Noise.h"
 
 namespace noise {
 

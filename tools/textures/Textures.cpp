@@ -1,8 +1,8 @@
-#include "Textures.h"
+#include "textures/Textures.h"
 
 #include <cmath>
 
-#include "Noise.h"
+#include "textures/Noise.h"
 
 namespace textures {
 

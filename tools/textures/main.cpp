@@ -6,7 +6,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include "Textures.h"
+#include "textures/Textures.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

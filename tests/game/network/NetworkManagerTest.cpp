@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CMessage.h"
 #include "FakePeer.h"
+#include "rules/CMessage.h"
 
 using nettest::Bytes;
 using nettest::FakePeer;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CError.h"
-#include "ICamera.h"
-#include "IMaterial.h"
-#include "IVertexBuffer.h"
+#include "Graphics/ICamera.h"
+#include "Graphics/IMaterial.h"
+#include "Graphics/IVertexBuffer.h"
 #include "ObjectsTestSupport.h"
 #include "RendererTestSupport.h"
+#include "core/CError.h"
 #include "win32/random.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Needs a display with OpenGL 3.3 (Xvfb with Mesa's llvmpipe).
 #include <gtest/gtest.h>
 
-#include "GraphicsRuntime.h"
 #include "ProcessSupport.h"
-#include "TestSupport.h"
+#include "launcher/GraphicsRuntime.h"
+#include "support/TestSupport.h"
 
 namespace {
 
