@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "ALDevice.h"
 #include "Convert.h"
-#include "Device.h"
 
 namespace dsound_al {
 

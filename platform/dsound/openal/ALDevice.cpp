@@ -1,5 +1,5 @@
 // DirectSoundCreate, the device and the primary buffer with its 3D listener.
-#include "Device.h"
+#include "ALDevice.h"
 
 #include <AL/alext.h>
 
