@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "EnvSupport.h"
-#include "ProcessSupport.h"
+#include "support/ProcessSupport.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "ProcessSupport.h"
+#include "support/ProcessSupport.h"
 #include "support/TestSupport.h"
 
 using namespace testsupport;

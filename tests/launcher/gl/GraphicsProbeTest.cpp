@@ -1,8 +1,8 @@
 // Needs a display with OpenGL 3.3 (Xvfb with Mesa's llvmpipe).
 #include <gtest/gtest.h>
 
-#include "ProcessSupport.h"
 #include "launcher/GraphicsRuntime.h"
+#include "support/ProcessSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
