@@ -128,8 +128,8 @@ void CMesh::DrawObjects(const std::vector<Matrix4>& worlds, bool setMaterials) {
 }
 
 bool CMesh::Render(const Matrix4* world, bool outline, const Color* outlineColour) {
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   std::vector<Matrix4> worlds;
   ComputeWorlds(world, &worlds);
 
@@ -164,8 +164,8 @@ bool CMesh::Render(const Matrix4* world, bool outline, const Color* outlineColou
 }
 
 bool CMesh::RenderGeometry(const Matrix4* world) {
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   std::vector<Matrix4> worlds;
   ComputeWorlds(world, &worlds);
   DrawObjects(worlds, false);
@@ -215,8 +215,9 @@ bool CMesh::GetMaterial(uint16_t index, IMaterial** out) {
 }
 
 bool CMesh::Clone(IMesh** out) {
-  IGraphicsRenderer* renderer = nullptr;
-  if (!out || !GetRendererChecked(&renderer)) return false;
+  if (!out) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   std::unique_ptr<CMesh> clone(new CMesh);
   clone->m_sphere = m_sphere;
   clone->m_materialCount = m_materialCount;

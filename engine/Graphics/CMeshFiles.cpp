@@ -82,8 +82,8 @@ bool CMesh::AddMaterialEntry(const std::string& textureName) {
     return true;
   }
   if (textureName.size() > meshfile::kMaxTextureName) return false;
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   const std::string path = "Textures\\" + textureName;
   ITexture* texture = nullptr;
   try {
@@ -110,8 +110,9 @@ bool CMesh::AddMaterialEntry(const std::string& textureName) {
 }
 
 bool CMesh::LoadBinary(const char* path) {
-  IGraphicsRenderer* renderer = nullptr;
-  if (!path || !GetRendererChecked(&renderer)) return false;
+  if (!path) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   std::string bytes;
   if (!meshfile::ReadWholeFile(path, &bytes)) return false;
   meshfile::BinaryReader file(bytes);
@@ -150,8 +151,8 @@ bool CMesh::LoadBinary(const char* path) {
 }
 
 bool CMesh::LoadText(std::istream& in, bool keyframes) {
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   in.imbue(std::locale::classic());
   uint32_t objectCount, materialCount, frameCount;
   if (!meshfile::ReadCount(in, &objectCount) || !meshfile::ReadCount(in, &materialCount) ||

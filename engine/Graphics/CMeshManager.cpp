@@ -13,23 +13,16 @@ namespace {
 
 constexpr char kMeshHeader[] = "X3DMESH";
 
-CMeshManager* g_instance = nullptr;
-
 }  // namespace
 
 CMeshManager* CMeshManager::GetInstance() {
-  if (!g_instance) new CMeshManager;
-  return g_instance;
+  if (!Singleton::GetInstance()) new CMeshManager;
+  return Singleton::GetInstance();
 }
 
-void CMeshManager::ClearInstance() { g_instance = nullptr; }
+CMeshManager::CMeshManager() : Singleton<CMeshManager>(this) {}
 
-CMeshManager::CMeshManager() { g_instance = this; }
-
-CMeshManager::~CMeshManager() {
-  ReleaseAll();
-  if (g_instance == this) g_instance = nullptr;
-}
+CMeshManager::~CMeshManager() { ReleaseAll(); }
 
 bool CMeshManager::LoadBinaryMesh(const char* file, IMesh** out) {
   std::unique_ptr<CMesh> mesh(new CMesh);

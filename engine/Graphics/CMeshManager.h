@@ -4,14 +4,16 @@
 #include <map>
 #include <string>
 
+#include "core/Singleton.h"
+
 class IMesh;
 
-class CMeshManager {
+class CMeshManager : public Singleton<CMeshManager> {
  public:
   // The singleton, created on the first call.
   static CMeshManager* GetInstance();
   // Forgets the singleton without deleting it.
-  static void ClearInstance();
+  using Singleton<CMeshManager>::ClearInstance;
 
   CMeshManager();
   virtual ~CMeshManager();

@@ -116,8 +116,8 @@ bool CMeshObject::Build(const std::vector<MeshVertex>& vertices, const std::vect
     list.push_back(f.c);
   }
 
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   if (!renderer->CreateVertexBuffer(kDrawFormat, vertexCount, nullptr, &m_vertices)) {
     m_vertices = nullptr;
     return false;
@@ -177,8 +177,8 @@ bool CMeshObject::Build(const std::vector<MeshVertex>& vertices, const std::vect
 bool CMeshObject::Draw(uint32_t material, bool shell) {
   if (!m_visible) return false;
   if (material >= m_indices.size() || !m_indices[material]) return true;
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
   return renderer->DrawIndexed(shell ? m_shell : m_vertices, m_indices[material]);
 }
 

@@ -73,7 +73,7 @@ bool D3DDefaultPipeline::ApplyPass(uint32_t pass, IMaterial* material) {
       device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
       device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_TFACTOR);
       // Some adapters get the texture's alpha wrong when modulated with the factor.
-      D3DRenderer* renderer = GetRendererInstance();
+      D3DRenderer* renderer = static_cast<D3DRenderer*>(GetRenderer());
       const bool quirk = renderer && renderer->GetTextureAlphaQuirk();
       device->SetTextureStageState(0, D3DTSS_ALPHAOP, quirk ? D3DTOP_DISABLE : D3DTOP_MODULATE);
     } else {

@@ -133,7 +133,7 @@ bool D3DDevice::Create(HWND window, const DisplaySettings& settings) {
   WriteRaw(log, kBanner);
 
   if (HasTextureAlphaQuirk(identifier.VendorId, identifier.DeviceId)) {
-    if (D3DRenderer* renderer = Singleton<D3DRenderer>::GetInstance()) renderer->SetTextureAlphaQuirk(true);
+    if (D3DRenderer* renderer = static_cast<D3DRenderer*>(GetRenderer())) renderer->SetTextureAlphaQuirk(true);
   }
 
   m_direct3d->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &m_desktopMode);

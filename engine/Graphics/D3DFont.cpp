@@ -50,8 +50,8 @@ bool D3DFont::Load(const char* name, float size, int32_t) {
   // Loading again starts from nothing, so the first load's buffer and material are not kept.
   ReleaseResources();
   if (!name || std::strlen(name) > kMaxName) return false;
-  IGraphicsRenderer* renderer = nullptr;
-  if (!GetRendererChecked(&renderer)) return false;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return false;
 
   if (!renderer->CreateVertexBuffer(kVertexFormat, kBatchVertices, nullptr, &m_vertices)) {
     m_vertices = nullptr;
@@ -131,8 +131,9 @@ bool D3DFont::DrawTextClipped(int x, int y, float z, const int clip[4], Color co
 }
 
 bool D3DFont::Draw(int x, int y, float z, const int* clip, Color colour, const char* text) {
-  IGraphicsRenderer* renderer = nullptr;
-  if (!m_vertices || !m_material || !text || !GetRendererChecked(&renderer)) return true;
+  if (!m_vertices || !m_material || !text) return true;
+  IGraphicsRenderer* renderer = GetRenderer();
+  if (!renderer) return true;
   renderer->SetMaterial(m_material);
   const int h = int(float(ScreenHeight(renderer)) * m_size);
 

@@ -3,6 +3,6 @@
 #include "Graphics/D3DRenderer.h"
 
 IDirect3DDevice8* D3DPipeline::GetDevice() const {
-  D3DRenderer* renderer = GetRendererInstance();
+  D3DRenderer* renderer = static_cast<D3DRenderer*>(GetRenderer());
   return renderer ? renderer->GetDevice() : nullptr;
 }

@@ -4,7 +4,7 @@
 #include "Graphics/D3DRenderer.h"
 
 bool D3DRenderState::Apply(IDirect3DDevice8* device) {
-  D3DRenderer* renderer = GetRendererInstance();
+  D3DRenderer* renderer = static_cast<D3DRenderer*>(GetRenderer());
   D3DDevice* context = renderer ? renderer->GetContext() : nullptr;
   if (!renderer || !device) return true;
   // With colour writes off the blend states hold the write mask: leave everything alone.

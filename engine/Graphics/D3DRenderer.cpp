@@ -64,26 +64,16 @@ D3DPRIMITIVETYPE ToDevicePrimitive(PrimitiveKind kind) {
 
 }  // namespace
 
-D3DRenderer* GetRendererInstance() {
-  if (!Singleton<D3DRenderer>::GetInstance()) new (std::nothrow) D3DRenderer;
-  return Singleton<D3DRenderer>::GetInstance();
-}
-
 IGraphicsRenderer* GetRenderer() {
-  D3DRenderer* renderer = GetRendererInstance();
+  if (!D3DRenderer::GetInstance()) new (std::nothrow) D3DRenderer;
+  D3DRenderer* renderer = D3DRenderer::GetInstance();
   if (renderer) g_created = true;
   return renderer;
 }
 
-bool GetRendererChecked(IGraphicsRenderer** out) {
-  IGraphicsRenderer* renderer = GetRenderer();
-  if (out) *out = renderer;
-  return renderer != nullptr;
-}
-
 bool DestroyRenderer() {
   if (!g_created) return false;
-  delete Singleton<D3DRenderer>::GetInstance();
+  delete D3DRenderer::GetInstance();
   return true;
 }
 

@@ -79,7 +79,7 @@ class D3DRenderer final : public IGraphicsRenderer, public Singleton<D3DRenderer
   bool SetAntialias(bool enable) override;
   bool GetAntialias() override;
 
-  // What the graphics objects reach through GetRendererInstance.
+  // What the graphics objects reach through GetRenderer.
   IDirect3DDevice8* GetDevice() const { return m_device; }
   D3DDevice* GetContext() const { return m_context; }
   bool IsInitialised() const { return m_initialised; }
@@ -115,6 +115,3 @@ class D3DRenderer final : public IGraphicsRenderer, public Singleton<D3DRenderer
   bool m_textureAlphaQuirk = false;
   std::set<ILight*> m_lights;
 };
-
-// The renderer, created on first use, without marking it created for DestroyRenderer.
-D3DRenderer* GetRendererInstance();

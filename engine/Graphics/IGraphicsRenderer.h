@@ -142,8 +142,8 @@ class IGraphicsRenderer {
   ~IGraphicsRenderer() = default;  // destroyed only through DestroyRenderer
 };
 
-// The renderer singleton, created on first use.
+// The renderer singleton, created on first use; null only when creating it failed. The renderer's
+// own objects reach the implementation as static_cast<D3DRenderer*>(GetRenderer()).
 IGraphicsRenderer* GetRenderer();
-bool GetRendererChecked(IGraphicsRenderer** out);
 // Deletes the renderer; false when GetRenderer never ran. A later GetRenderer builds a new one.
 bool DestroyRenderer();

@@ -8,13 +8,12 @@
 #include "sound/DShowMusic.h"
 #include "sound/OggMusic.h"
 
-DSSoundSystem* DSSoundSystem::s_instance = nullptr;
-
 namespace {
 bool g_created = false;
 }
 
 ISoundSystem* GetSoundSystem() {
+  if (!DSSoundSystem::GetInstance()) new DSSoundSystem();
   ISoundSystem* system = DSSoundSystem::GetInstance();
   if (system) g_created = true;
   return system;
@@ -22,16 +21,11 @@ ISoundSystem* GetSoundSystem() {
 
 bool DestroySoundSystem() {
   if (!g_created) return false;
-  delete DSSoundSystem::Instance();
+  delete DSSoundSystem::GetInstance();
   return true;
 }
 
-DSSoundSystem* DSSoundSystem::GetInstance() {
-  if (!s_instance) new DSSoundSystem();
-  return s_instance;
-}
-
-DSSoundSystem::DSSoundSystem() { s_instance = this; }
+DSSoundSystem::DSSoundSystem() : Singleton<DSSoundSystem>(this) {}
 
 DSSoundSystem::~DSSoundSystem() {
   // Whatever Shutdown left: the manager's references go, the holders keep theirs.
@@ -39,7 +33,6 @@ DSSoundSystem::~DSSoundSystem() {
   DeleteMusic();
   if (m_primary) m_primary->Release();
   if (m_device) m_device->Release();
-  if (s_instance == this) s_instance = nullptr;
 }
 
 bool DSSoundSystem::Init(HWND window, uint32_t flags, uint32_t samplesPerSecond, uint32_t bits) {

@@ -5,16 +5,14 @@
 
 #include <list>
 
+#include "core/Singleton.h"
 #include "core/Vector3.h"
 #include "sound/ISoundSystem.h"
 
 class DSSound;
 
-class DSSoundSystem final : public ISoundSystem {
+class DSSoundSystem final : public ISoundSystem, public Singleton<DSSoundSystem> {
  public:
-  static DSSoundSystem* GetInstance();
-  static DSSoundSystem* Instance() { return s_instance; }
-
   DSSoundSystem();
   ~DSSoundSystem();
 
@@ -58,7 +56,6 @@ class DSSoundSystem final : public ISoundSystem {
   size_t GetSoundCount() const { return m_sounds.size(); }
 
  private:
-  static DSSoundSystem* s_instance;
   void Unlink(std::list<DSSound*>::iterator it);
 
   IDirectSound* m_device = nullptr;

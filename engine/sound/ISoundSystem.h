@@ -40,6 +40,9 @@ class ISoundSystem {
   virtual ISound* FindSound(uint32_t id) = 0;
   // Names ending in g or G stream as Ogg Vorbis; every other name goes to the music graph.
   virtual bool CreateMusic(const char* file, IMusic** out) = 0;
+
+ protected:
+  virtual ~ISoundSystem() = default;  // destroyed only through DestroySoundSystem
 };
 
 // The manager, created on first use.

@@ -11,8 +11,6 @@
 
 namespace {
 
-CNetworkManager* g_instance = nullptr;
-
 // Host names are copied for the worker into 256 characters.
 const size_t kMaxHostName = 255;
 const uint32_t kHeaderBytes = 8;
@@ -26,7 +24,8 @@ uint32_t FrameLength(const uint8_t* bytes) {
 }  // namespace
 
 CNetworkManager::CNetworkManager(int port)
-    : m_mode(MODE_NONE),
+    : Singleton<CNetworkManager>(this),
+      m_mode(MODE_NONE),
       m_state(STATE_IDLE),
       m_running(false),
       m_socket(nullptr),
@@ -34,16 +33,12 @@ CNetworkManager::CNetworkManager(int port)
       m_sending(false),
       m_workerDone(true) {
   InitializeCriticalSection(&m_lock);
-  g_instance = this;
 }
 
 CNetworkManager::~CNetworkManager() {
   Disconnect();
   DeleteCriticalSection(&m_lock);
-  if (g_instance == this) g_instance = nullptr;
 }
-
-CNetworkManager* CNetworkManager::GetInstance() { return g_instance; }
 
 void CNetworkManager::Host() {
   Disconnect();

@@ -8,13 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "core/Singleton.h"
 #include "network/NetMessages.h"
 #include "win32/sync.h"
 
 class CMessage;
 class CSocket;
 
-class CNetworkManager {
+class CNetworkManager : public Singleton<CNetworkManager> {
  public:
   enum Mode { MODE_NONE = 0, MODE_HOST = 1, MODE_JOIN = 2 };
   enum State { STATE_IDLE = 0, STATE_CONNECTING = 1, STATE_CONNECTED = 2 };
@@ -34,7 +35,7 @@ class CNetworkManager {
   CNetworkManager& operator=(const CNetworkManager&) = delete;
 
   // The instance the last constructor made, or null once it is deleted.
-  static CNetworkManager* GetInstance();
+  using Singleton<CNetworkManager>::GetInstance;
 
   // Ends any earlier connection, then listens for one peer on a worker; returns at once.
   void Host();

@@ -12,7 +12,6 @@
 namespace {
 
 const char kScoresFile[] = "scores.dat";
-CScores* g_scores = nullptr;
 
 // A name as a record holds it: at most 63 characters, up to any NUL.
 std::string StoredName(const std::string& name) {
@@ -45,16 +44,11 @@ bool ReadHeaderNumber(const char** text, int32_t* out) {
 
 }  // namespace
 
-CScores* GetScores() { return g_scores; }
+CScores* GetScores() { return CScores::GetInstance(); }
 
-CScores::CScores(CGameSettings* settings) : m_settings(settings) {
-  g_scores = this;
-  Load();
-}
+CScores::CScores(CGameSettings* settings) : Singleton<CScores>(this), m_settings(settings) { Load(); }
 
-CScores::~CScores() {
-  if (g_scores == this) g_scores = nullptr;
-}
+CScores::~CScores() = default;
 
 void CScores::Load() {
   FILE* f = FileOpen(kScoresFile, "rb");

@@ -5,6 +5,8 @@
 #include <list>
 #include <string>
 
+#include "core/Singleton.h"
+
 class CGameSettings;
 
 // 192 bytes, the same in memory and in the file (little-endian).
@@ -16,7 +18,7 @@ struct PlayerRecord {
 };
 static_assert(sizeof(PlayerRecord) == 192, "PlayerRecord is stored byte for byte");
 
-class CScores {
+class CScores : public Singleton<CScores> {
  public:
   // Loads "scores.dat" from the working directory; the names it last saved become the settings'
   // player and hotseat names. settings may be null.

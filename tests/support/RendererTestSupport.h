@@ -64,7 +64,7 @@ class RendererFixture {
     WindowInfo window = {nullptr, nullptr};
     return renderer->Init(&window, &settings);
   }
-  D3DRenderer* Instance() const { return GetRendererInstance(); }
+  D3DRenderer* Instance() const { return D3DRenderer::GetInstance(); }
   IDirect3DDevice8* Device() const { return Instance()->GetDevice(); }
   std::string Log() const { return testsupport::ReadFile(m_dir / "D3DDevice.LOG"); }
   std::string Path(const std::string& name) const { return m_dir / name; }

@@ -32,7 +32,7 @@ class GLScene {
   GLScene(const GLScene&) = delete;
   GLScene& operator=(const GLScene&) = delete;
 
-  IDirect3DDevice8* Device() const { return GetRendererInstance()->GetDevice(); }
+  IDirect3DDevice8* Device() const { return D3DRenderer::GetInstance()->GetDevice(); }
   std::string Path(const std::string& name) const { return m_dir / name; }
   // Beside the test output: the folder the test started in.
   std::string OutputPath(const std::string& name) const { return (m_outputDir / name).string(); }

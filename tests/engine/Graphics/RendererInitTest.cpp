@@ -322,10 +322,10 @@ TEST(RendererAccessTest, DestroyThenGetBuildsAFreshRenderer) {
   D3D8ScopedRecording recording;
   testsupport::TempDir dir;
   testsupport::ScopedWorkingDir cwd(dir.path());
-  IGraphicsRenderer* checked = nullptr;
-  ASSERT_TRUE(GetRendererChecked(&checked));
-  EXPECT_EQ(checked, GetRenderer());
-  EXPECT_EQ(GetRendererInstance(), GetRenderer());
+  IGraphicsRenderer* renderer = GetRenderer();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(GetRenderer(), renderer);
+  EXPECT_EQ(D3DRenderer::GetInstance(), renderer);
   DisplaySettings settings = WindowedSettings();
   WindowInfo window = {nullptr, nullptr};
   ASSERT_TRUE(GetRenderer()->Init(&window, &settings));
@@ -333,7 +333,7 @@ TEST(RendererAccessTest, DestroyThenGetBuildsAFreshRenderer) {
   EXPECT_EQ(Singleton<D3DRenderer>::GetInstance(), nullptr);
   EXPECT_EQ(D3D8LiveObjectCount(), 0);
 
-  D3DRenderer* fresh = GetRendererInstance();
+  D3DRenderer* fresh = static_cast<D3DRenderer*>(GetRenderer());
   ASSERT_NE(fresh, nullptr);
   EXPECT_FALSE(fresh->IsInitialised());
   EXPECT_EQ(fresh->GetDevice(), nullptr);

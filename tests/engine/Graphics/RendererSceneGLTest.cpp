@@ -141,7 +141,7 @@ class SceneFixture : public ::testing::Test {
     ASSERT_TRUE(m_renderer->DrawIndexed(m_sphere, m_indices));
     for (ISprite* sprite : m_sprites) sprite->Draw();
     ASSERT_TRUE(m_renderer->EndScene());
-    ASSERT_TRUE(image->Read(GetRendererInstance()->GetDevice()));
+    ASSERT_TRUE(image->Read(D3DRenderer::GetInstance()->GetDevice()));
     ASSERT_TRUE(m_renderer->Present());
   }
 
@@ -253,7 +253,7 @@ TEST_F(SceneFixture, ColourWritesOffStillWriteDepth) {
   ASSERT_TRUE(m_renderer->DrawIndexed(farQuad, nullptr));
   ASSERT_TRUE(m_renderer->EndScene());
   Image image;
-  ASSERT_TRUE(image.Read(GetRendererInstance()->GetDevice()));
+  ASSERT_TRUE(image.Read(D3DRenderer::GetInstance()->GetDevice()));
   ASSERT_TRUE(m_renderer->Present());
 
   EXPECT_EQ(image.Word(150, 150), kBackground.argb);  // the red quad left no colour
@@ -272,7 +272,7 @@ TEST_F(SceneFixture, AWholeClearIgnoresTheCameraViewportAndKeepsIt) {
   ASSERT_TRUE(m_renderer->Clear(CLEAR_COLOUR, 0xFF000080, 1.0f, 0));  // the camera's viewport again
   ASSERT_TRUE(m_renderer->EndScene());
   Image image;
-  ASSERT_TRUE(image.Read(GetRendererInstance()->GetDevice()));
+  ASSERT_TRUE(image.Read(D3DRenderer::GetInstance()->GetDevice()));
   ASSERT_TRUE(m_renderer->Present());
   EXPECT_EQ(image.Word(0, 0), 0xFF800000u);
   EXPECT_EQ(image.Word(799, 599), 0xFF800000u);

@@ -42,9 +42,9 @@ TEST_F(GraphMusic, ReleaseWhenDoneIsLetGoAtTheEnd) {
   IMusic* m = Make(0.4);
   ASSERT_TRUE(m->Play(true, 0.0f, true));
   Run(0.2);
-  EXPECT_EQ(DSSoundSystem::Instance()->GetCurrentMusic(), m);
+  EXPECT_EQ(DSSoundSystem::GetInstance()->GetCurrentMusic(), m);
   Run(0.5);
-  EXPECT_EQ(DSSoundSystem::Instance()->GetCurrentMusic(), nullptr);
+  EXPECT_EQ(DSSoundSystem::GetInstance()->GetCurrentMusic(), nullptr);
   EXPECT_EQ(m->GetRefCount(), 1);  // still the creator's
   EXPECT_FALSE(m->IsPlaying());
   m->Release();
@@ -93,7 +93,7 @@ TEST_F(GraphMusic, MusicVolumeSetsTheLevel) {
 }
 
 TEST_F(GraphMusic, MissingFileHoldsNoGraph) {
-  DShowMusic track(DSSoundSystem::Instance());
+  DShowMusic track(DSSoundSystem::GetInstance());
   ASSERT_TRUE(track.Init(4));
   EXPECT_TRUE(track.HasGraph());
   EXPECT_FALSE(track.Load("Music\\none.mp3"));
@@ -154,7 +154,7 @@ TEST_F(OggStream, OneShotStopsAfterTheLastSamplesAndIsReleased) {
   EXPECT_GT(l[4], 0.1);
   for (size_t i = 14; i < l.size(); ++i) EXPECT_LT(l[i], 1e-3) << i;
   EXPECT_FALSE(m->IsPlaying());
-  EXPECT_EQ(DSSoundSystem::Instance()->GetCurrentMusic(), nullptr);
+  EXPECT_EQ(DSSoundSystem::GetInstance()->GetCurrentMusic(), nullptr);
   m->Release();
 }
 

@@ -80,7 +80,7 @@ class SoundTest : public ::testing::Test {
     wd.reset();
     CoUninitialize();
   }
-  DSSoundSystem* Manager() { return DSSoundSystem::Instance(); }
+  DSSoundSystem* Manager() { return DSSoundSystem::GetInstance(); }
   void Write(const std::string& name, const std::string& bytes) { testsupport::WriteFile(dir / name, bytes); }
 
   // Renders in frame-sized steps, updating the manager like the main loop does.

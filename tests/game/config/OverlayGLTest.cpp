@@ -142,7 +142,7 @@ TEST_F(OverlayFrameTest, ParticlesConsoleAndProfilerInOneFrame) {
   profiler.Render();
   ASSERT_TRUE(m_renderer->EndScene());
   Frame frame;
-  ASSERT_TRUE(frame.Read(GetRendererInstance()->GetDevice()));
+  ASSERT_TRUE(frame.Read(D3DRenderer::GetInstance()->GetDevice()));
   ASSERT_TRUE(m_renderer->Present());
   ASSERT_EQ(frame.width(), 800);
   ASSERT_EQ(frame.height(), 600);
