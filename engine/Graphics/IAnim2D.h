@@ -9,8 +9,6 @@ class ISprite;
 
 class IAnim2D {
  public:
-  // Releases every frame.
-  virtual ~IAnim2D() = default;
   // A new sprite from the file (no colour key), appended; false on a null name or a failure.
   virtual bool AddFrameFromFile(const char* file) = 0;
   // Appended with one more reference; false for null.
@@ -32,4 +30,8 @@ class IAnim2D {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  // Destroyed through its last Release: releases every frame.
+  virtual ~IAnim2D() = default;
 };

@@ -5,7 +5,6 @@
 
 class IIndexBuffer {
  public:
-  virtual ~IIndexBuffer() = default;
   virtual uint32_t GetCount() = 0;
   // Copies count x 2 bytes; false when the lock or the unlock fails.
   virtual bool SetData(const uint16_t* indices) = 0;
@@ -16,4 +15,7 @@ class IIndexBuffer {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~IIndexBuffer() = default;  // destroyed through its last Release
 };

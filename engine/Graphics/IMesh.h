@@ -9,7 +9,6 @@ class IMaterial;
 
 class IMesh {
  public:
-  virtual ~IMesh() = default;
   // Id 1 gives the model's IMeshAnimation (only when it has an animation table).
   virtual bool QueryInterface(int id, void** out) = 0;
   // True when the animation ran past its last frame.
@@ -32,6 +31,9 @@ class IMesh {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~IMesh() = default;  // destroyed through its last Release
 };
 
 class IMeshAnimation {

@@ -9,8 +9,6 @@ class IMaterial;
 
 class ISprite {
  public:
-  // Releases the vertex buffer, the texture and the material.
-  virtual ~ISprite() = default;
   // Loads the texture into a new material of its own; a bad file throws CError*.
   virtual bool Load(const char* file, uint32_t colourKey) = 0;
   // Takes over one reference of the material (it adds none); the size becomes the size of the
@@ -33,4 +31,8 @@ class ISprite {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  // Destroyed through its last Release: releases the vertex buffer, the texture and the material.
+  virtual ~ISprite() = default;
 };

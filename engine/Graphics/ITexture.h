@@ -12,11 +12,13 @@ enum : TextureFlags {
 
 class ITexture {
  public:
-  virtual ~ITexture() = default;
   // Size of level 0; false (outputs untouched) when nothing is loaded.
   virtual bool GetSize(uint32_t* width, uint32_t* height) = 0;
 
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~ITexture() = default;  // destroyed through its last Release
 };

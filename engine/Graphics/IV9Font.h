@@ -7,7 +7,6 @@
 
 class IV9Font {
  public:
-  virtual ~IV9Font() = default;
   // size: the line height as a fraction of the screen height.
   virtual bool Load(const char* name, float size, int32_t unused) = 0;
   // Top-left corner at pixel (x, y); every byte is a glyph and the pen only moves right.
@@ -23,4 +22,7 @@ class IV9Font {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~IV9Font() = default;  // destroyed through its last Release
 };

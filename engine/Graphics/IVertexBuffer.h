@@ -7,7 +7,6 @@
 
 class IVertexBuffer {
  public:
-  virtual ~IVertexBuffer() = default;
   // Copies count x stride bytes; false when the buffer cannot be locked.
   virtual bool SetData(const void* vertices) = 0;
   // The whole buffer, or null when the device refuses.
@@ -20,4 +19,7 @@ class IVertexBuffer {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~IVertexBuffer() = default;  // destroyed through its last Release
 };

@@ -196,7 +196,7 @@ bool DSSoundSystem::CreateMusic(const char* file, IMusic** out) {
   DeleteMusic();
   size_t n = file ? std::strlen(file) : 0;
   bool ogg = n > 0 && std::tolower((unsigned char)file[n - 1]) == 'g';
-  IMusic* music = nullptr;
+  MusicTrack* music = nullptr;  // owned by nobody until the caller's reference below
   bool ok;
   if (ogg) {
     auto* track = new OggMusic(this);

@@ -5,7 +5,6 @@
 
 class IMusic {
  public:
-  virtual ~IMusic() = default;
   // Only a stopped track starts.
   virtual bool Play(bool loop, float fadeInSeconds, bool releaseWhenDone) = 0;
   virtual bool Stop() = 0;
@@ -22,4 +21,7 @@ class IMusic {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~IMusic() = default;  // destroyed through its last Release
 };

@@ -7,7 +7,6 @@
 
 class ISound {
  public:
-  virtual ~ISound() = default;
   virtual bool Play(bool loop, bool releaseWhenDone) = 0;
   virtual bool Stop() = 0;
   virtual bool IsPlaying() = 0;
@@ -31,4 +30,7 @@ class ISound {
   virtual int32_t GetRefCount() = 0;
   virtual int32_t AddRef() = 0;
   virtual int32_t Release() = 0;
+
+ protected:
+  virtual ~ISound() = default;  // destroyed through its last Release
 };
