@@ -66,7 +66,7 @@ std::optional<std::string> MachineGraphicsRuntime() {
   return ProbeGraphicsRuntime();
 }
 
-MachineValueProvider MakeGraphicsRuntimeProvider(GraphicsVersionSource source) {
+MachineValueHook MakeGraphicsRuntimeHook(GraphicsVersionSource source) {
   struct Cache {
     GraphicsVersionSource source;
     bool asked = false;

@@ -21,6 +21,6 @@ std::optional<std::string> ProbeGraphicsRuntime();
 // (empty: no runtime); otherwise ProbeGraphicsRuntime.
 std::optional<std::string> MachineGraphicsRuntime();
 
-// A provider for SetMachineValueProvider that answers the version value from source, asked at
+// A hook for SetMachineValueHook that answers the version value from source, asked at
 // most once.
-MachineValueProvider MakeGraphicsRuntimeProvider(GraphicsVersionSource source);
+MachineValueHook MakeGraphicsRuntimeHook(GraphicsVersionSource source);

@@ -6,7 +6,7 @@
 #include "launcher/RegApp.h"
 
 int main() {
-  SetMachineValueProvider(MakeGraphicsRuntimeProvider(MachineGraphicsRuntime));
+  SetMachineValueHook(MakeGraphicsRuntimeHook(MachineGraphicsRuntime));
   try {
     // Never deleted: the process ends as soon as the script has run.
     CRegApp* app = new CRegApp;

@@ -1,10 +1,10 @@
 #include "Graphics/ScreenSize.h"
 
 namespace {
-ScreenSizeSource g_source;
+ScreenSizeHook g_source;
 }
 
-void SetScreenSizeSource(ScreenSizeSource source) { g_source = std::move(source); }
+void SetScreenSizeHook(ScreenSizeHook source) { g_source = std::move(source); }
 
 void QueryScreenSize(uint32_t* width, uint32_t* height) {
   uint32_t w = 640, h = 480;

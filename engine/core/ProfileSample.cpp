@@ -47,4 +47,4 @@ void CProfileSample::MakeRoot() {
   g_profileSamples[0] = &g_profileRoot;
 }
 
-void SetProfileCounter(uint64_t (*counter)()) { g_profileCounter = counter ? counter : PerformanceCounter; }
+void SetProfileCounterHook(uint64_t (*counter)()) { g_profileCounter = counter ? counter : PerformanceCounter; }

@@ -44,7 +44,7 @@ extern uint64_t (*g_profileCounter)();
 
 // The counter regions are timed with: the performance counter unless a test installs its own
 // (null restores it).
-void SetProfileCounter(uint64_t (*counter)());
+void SetProfileCounterHook(uint64_t (*counter)());
 inline uint64_t ProfileReadCounter() { return g_profileCounter(); }
 
 // The table entry of an id, or null past the table.

@@ -378,4 +378,4 @@ bool ReleaseAllParticles() {
   return true;
 }
 
-void SetParticleEffectsSource(std::function<bool()> source) { g_effectsSource = std::move(source); }
+void SetParticleEffectsHook(std::function<bool()> source) { g_effectsSource = std::move(source); }

@@ -113,4 +113,4 @@ bool ReleaseAllParticles();
 
 // The application's effects flag, read when a definition is loaded (off thins the effect).
 // The application installs it; without one, effects are on.
-void SetParticleEffectsSource(std::function<bool()> source);
+void SetParticleEffectsHook(std::function<bool()> source);

@@ -15,14 +15,14 @@ struct Answer {
   std::vector<BYTE> data;
 };
 
-Answer Ask(const MachineValueProvider& provider, const std::string& key, const std::string& value) {
+Answer Ask(const MachineValueHook& provider, const std::string& key, const std::string& value) {
   Answer a;
   a.present = provider(key, value, &a.type, &a.data);
   return a;
 }
 
 TEST(GraphicsRuntimeProvider, AnswersTheVersionValueAsText) {
-  MachineValueProvider provider = MakeGraphicsRuntimeProvider([] { return std::string("4.09.00.0904"); });
+  MachineValueHook provider = MakeGraphicsRuntimeHook([] { return std::string("4.09.00.0904"); });
   for (const char* key : {"Software\\Microsoft\\DirectX", "SOFTWARE\\microsoft\\directx"}) {
     for (const char* value : {"Version", "VERSION"}) {
       Answer a = Ask(provider, key, value);
@@ -35,7 +35,7 @@ TEST(GraphicsRuntimeProvider, AnswersTheVersionValueAsText) {
 
 TEST(GraphicsRuntimeProvider, KnowsNothingElse) {
   int asked = 0;
-  MachineValueProvider provider = MakeGraphicsRuntimeProvider([&] {
+  MachineValueHook provider = MakeGraphicsRuntimeHook([&] {
     ++asked;
     return std::string("4.09.00.0904");
   });
@@ -48,7 +48,7 @@ TEST(GraphicsRuntimeProvider, KnowsNothingElse) {
 TEST(GraphicsRuntimeProvider, AsksItsSourceOnce) {
   for (bool present : {true, false}) {
     int asked = 0;
-    MachineValueProvider provider = MakeGraphicsRuntimeProvider([&]() -> std::optional<std::string> {
+    MachineValueHook provider = MakeGraphicsRuntimeHook([&]() -> std::optional<std::string> {
       ++asked;
       if (!present) return std::nullopt;
       return std::string("4.08.01.0810");

@@ -18,7 +18,7 @@ namespace {
 
 // The machine answers only the runtime's version, with the bytes given.
 void SetMachineVersion(std::optional<std::string> bytes) {
-  SetMachineValueProvider([bytes](const std::string& key, const std::string& value, DWORD* type, std::vector<BYTE>* data) {
+  SetMachineValueHook([bytes](const std::string& key, const std::string& value, DWORD* type, std::vector<BYTE>* data) {
     if (!bytes || key != "Software\\Microsoft\\DirectX" || value != "Version") return false;
     if (type) *type = REG_SZ;
     if (data) data->assign(bytes->begin(), bytes->end());
@@ -43,7 +43,7 @@ class Launcher : public ::testing::Test {
   void TearDown() override {
     SetShellExecuteHook(nullptr);
     SetDirectXDialogHook(nullptr);
-    SetMachineValueProvider(nullptr);
+    SetMachineValueHook(nullptr);
   }
 
   std::vector<std::string> started;
@@ -121,7 +121,7 @@ TEST_F(Launcher, ADirectStartDoesNotReadTheRegistry) {
   ScopedWorkingDir cwd(dir.path());
   WriteFile(dir / "Scripts/launch.lua", "LaunchApp('Quorvane', 1)\n");
   int reads = 0;
-  SetMachineValueProvider([&](const std::string&, const std::string&, DWORD*, std::vector<BYTE>*) {
+  SetMachineValueHook([&](const std::string&, const std::string&, DWORD*, std::vector<BYTE>*) {
     ++reads;
     return false;
   });

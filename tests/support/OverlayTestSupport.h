@@ -51,12 +51,12 @@ class RecordingFont : public IV9Font {
 class ScopedScreenSize {
  public:
   ScopedScreenSize(uint32_t width, uint32_t height) {
-    SetScreenSizeSource([width, height](uint32_t* w, uint32_t* h) {
+    SetScreenSizeHook([width, height](uint32_t* w, uint32_t* h) {
       *w = width;
       *h = height;
     });
   }
-  ~ScopedScreenSize() { SetScreenSizeSource(nullptr); }
+  ~ScopedScreenSize() { SetScreenSizeHook(nullptr); }
   ScopedScreenSize(const ScopedScreenSize&) = delete;
   ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
 };
@@ -67,11 +67,11 @@ class FakeProfileClocks {
   FakeProfileClocks() {
     s_ticks = 0;
     milliseconds = 0;
-    SetProfileCounter([] { return s_ticks; });
+    SetProfileCounterHook([] { return s_ticks; });
     SetProfilerClockHook([this] { return milliseconds; }, [] { return uint64_t(1000); });
   }
   ~FakeProfileClocks() {
-    SetProfileCounter(nullptr);
+    SetProfileCounterHook(nullptr);
     SetProfilerClockHook(nullptr, nullptr);
   }
   FakeProfileClocks(const FakeProfileClocks&) = delete;

@@ -49,13 +49,13 @@ class RendererFixture {
       boxes.push_back(std::string(caption) + ": " + text);
       return IDOK;
     });
-    SetDebugOutputSink([this](const char* text) { debug += text; });
+    SetDebugOutputHook([this](const char* text) { debug += text; });
     renderer = GetRenderer();
   }
   ~RendererFixture() {
     DestroyRenderer();
     SetMessageBoxHook(nullptr);
-    SetDebugOutputSink(nullptr);
+    SetDebugOutputHook(nullptr);
   }
   RendererFixture(const RendererFixture&) = delete;
   RendererFixture& operator=(const RendererFixture&) = delete;

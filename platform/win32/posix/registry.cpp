@@ -47,7 +47,7 @@ typedef std::vector<Value> Values;
 
 std::mutex g_lock;  // the open handles, the provider and every file operation
 std::set<HKEY> g_open;
-MachineValueProvider g_provider;
+MachineValueHook g_provider;
 std::atomic<unsigned> g_tempCounter{0};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
@@ -367,7 +367,7 @@ LSTATUS RegQueryValueExA(HKEY key, const char* valueName, LPDWORD reserved, LPDW
     if (!IsOpen(key)) return ERROR_INVALID_HANDLE;
     if (!(key->access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
     if (key->machine) {
-      const MachineValueProvider provider = g_provider;
+      const MachineValueHook provider = g_provider;
       const std::string subKey = key->subKey;
       lock.unlock();  // the provider may be any code
       if (!provider || !provider(subKey, name, &foundType, &found)) return ERROR_FILE_NOT_FOUND;
@@ -434,7 +434,7 @@ LSTATUS RegCloseKey(HKEY key) {
   return ERROR_SUCCESS;
 }
 
-void SetMachineValueProvider(MachineValueProvider provider) {
+void SetMachineValueHook(MachineValueHook provider) {
   std::lock_guard<std::mutex> lock(g_lock);
   g_provider = std::move(provider);
 }

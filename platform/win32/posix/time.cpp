@@ -43,7 +43,7 @@ void GetSystemTime(SYSTEMTIME* out) {
   out->wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
 }
 
-void SetSystemTimeSource(std::function<void(SYSTEMTIME*)> source) {
+void SetSystemTimeHook(std::function<void(SYSTEMTIME*)> source) {
   std::lock_guard<std::mutex> lock(g_sourceLock);
   g_source = std::move(source);
 }

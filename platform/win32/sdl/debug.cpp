@@ -36,7 +36,7 @@ void OutputDebugStringA(const char* text) {
     std::fputs(text, stderr);
 }
 
-void SetDebugOutputSink(std::function<void(const char*)> sink) {
+void SetDebugOutputHook(std::function<void(const char*)> sink) {
   std::lock_guard<std::mutex> lock(g_lock);
   g_sink = std::move(sink);
 }

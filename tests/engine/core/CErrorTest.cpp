@@ -25,13 +25,13 @@ class CErrorReport : public ::testing::Test {
       boxes.push_back({text, caption, type});
       return IDOK;
     });
-    SetSystemTimeSource([](SYSTEMTIME* t) {
+    SetSystemTimeHook([](SYSTEMTIME* t) {
       *t = SYSTEMTIME{2024, 2, 6, 3, 9, 5, 7, 0};
     });
   }
   void TearDown() override {
     SetMessageBoxHook(nullptr);
-    SetSystemTimeSource(nullptr);
+    SetSystemTimeHook(nullptr);
   }
   TempDir dir;
   ScopedWorkingDir cwd{dir.path()};

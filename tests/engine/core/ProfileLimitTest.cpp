@@ -15,7 +15,7 @@ uint64_t FakeCounter() { return g_now; }
 std::vector<std::unique_ptr<CProfileSample>> samples;
 
 TEST(ProfileLimitTest, SamplesPastTheTableGetNoEntryAndAreNotCharged) {
-  SetProfileCounter(FakeCounter);
+  SetProfileCounterHook(FakeCounter);
   for (uint32_t i = 1; i < kProfileSampleCount + 40; ++i)
     samples.push_back(std::make_unique<CProfileSample>("many"));
 
@@ -47,7 +47,7 @@ TEST(ProfileLimitTest, SamplesPastTheTableGetNoEntryAndAreNotCharged) {
   EXPECT_EQ(kept->m_selfTicks, 10u + 15u);
   EXPECT_EQ(inner->m_selfTicks, 2u);
   EXPECT_EQ(inner->m_totalTicks, 2u);
-  SetProfileCounter(nullptr);
+  SetProfileCounterHook(nullptr);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ void Clear(CProfileSample& s) {
 class ProfileSampleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetProfileCounter(FakeCounter);
+    SetProfileCounterHook(FakeCounter);
     g_now = 0;
     CProfileSample::MakeRoot();
     Clear(g_outer);
@@ -28,7 +28,7 @@ class ProfileSampleTest : public ::testing::Test {
     ASSERT_EQ(g_profileDepth, 0u);
     ASSERT_EQ(g_profileCurrent, 0u);
   }
-  void TearDown() override { SetProfileCounter(nullptr); }
+  void TearDown() override { SetProfileCounterHook(nullptr); }
   CProfileSample& Root() { return *g_profileSamples[0]; }
 };
 

@@ -24,7 +24,7 @@ class ParticleTest : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseAllParticles();
-    SetParticleEffectsSource(nullptr);
+    SetParticleEffectsHook(nullptr);
   }
   void Script(const std::string& name, const std::string& text) {
     testsupport::WriteFile(renderer.Path("Scripts/" + name), text);
@@ -139,7 +139,7 @@ TEST_F(ParticleTest, PoolSizeFromTheScriptIsBounded) {
 }
 
 TEST_F(ParticleTest, EffectsOffThinsPoolAndRate) {
-  SetParticleEffectsSource([] { return false; });
+  SetParticleEffectsHook([] { return false; });
   struct Case {
     const char* script;
     int maxParticles;
@@ -158,7 +158,7 @@ TEST_F(ParticleTest, EffectsOffThinsPoolAndRate) {
     EXPECT_EQ(e.m_maxParticles, c.maxParticles) << c.script;
     EXPECT_FLOAT_EQ(e.m_emissionRate, c.rate) << c.script;
   }
-  SetParticleEffectsSource([] { return true; });
+  SetParticleEffectsHook([] { return true; });
   CParticleSystem full;
   Script("Full.lua", "MaxParticles = 10 EmissionRate = 8");
   ASSERT_TRUE(StartParticleSystem("Full.lua", &full));

@@ -423,7 +423,7 @@ TEST(RegistryLocation, XdgConfigHomeThenHome) {
 
 class MachineKeys : public ::testing::Test {
  protected:
-  void TearDown() override { SetMachineValueProvider(nullptr); }
+  void TearDown() override { SetMachineValueHook(nullptr); }
 };
 
 TEST_F(MachineKeys, ReadOnlyAndAnsweredByTheProvider) {
@@ -442,7 +442,7 @@ TEST_F(MachineKeys, ReadOnlyAndAnsweredByTheProvider) {
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExA(key, "Version", nullptr, nullptr, (BYTE*)buffer, &size));
 
   std::string askedKey, askedValue;
-  SetMachineValueProvider([&](const std::string& subKey, const std::string& valueName, DWORD* type,
+  SetMachineValueHook([&](const std::string& subKey, const std::string& valueName, DWORD* type,
                               std::vector<BYTE>* data) {
     askedKey = subKey;
     askedValue = valueName;

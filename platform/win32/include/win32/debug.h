@@ -19,9 +19,9 @@
 #define IDYES 6
 #define IDNO 7
 
-// Writes to standard error, or to the sink when one is set.
+// Writes to standard error, or to the hook when one is set.
 void OutputDebugStringA(const char* text);
-void SetDebugOutputSink(std::function<void(const char*)> sink);
+void SetDebugOutputHook(std::function<void(const char*)> sink);
 
 // An SDL message box. Without a display, or with QUORVANE_TEST set in the environment, the text
 // goes to standard error and the box answers at once with its first button.

@@ -49,7 +49,7 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 LSTATUS RegCreateKeyExA(HKEY key, const char* subKey, DWORD reserved, char* keyClass, DWORD options,
                         REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
 // Opens an existing key: ERROR_FILE_NOT_FOUND when a key of HKEY_CURRENT_USER has no file.
-// A key of HKEY_LOCAL_MACHINE always opens for reading (its values are asked of the provider
+// A key of HKEY_LOCAL_MACHINE always opens for reading (its values are asked of the hook
 // when queried) and fails with ERROR_ACCESS_DENIED when write access is asked for.
 LSTATUS RegOpenKeyExA(HKEY key, const char* subKey, DWORD options, REGSAM access, PHKEY result);
 // A value that does not fit *dataSize fails with ERROR_MORE_DATA, sets *dataSize to the size
@@ -62,9 +62,9 @@ LSTATUS RegSetValueExA(HKEY key, const char* valueName, DWORD reserved, DWORD ty
 // ERROR_INVALID_HANDLE for a handle that is not open (closing twice is caught, not a crash).
 LSTATUS RegCloseKey(HKEY key);
 
-// HKEY_LOCAL_MACHINE is read-only and answered from the machine: the provider, given a sub-key and a
+// HKEY_LOCAL_MACHINE is read-only and answered from the machine: the hook, given a sub-key and a
 // value name, fills the value's type and bytes and returns true, or returns false when it is absent.
-// Without a provider every value of the machine is absent.
-using MachineValueProvider =
+// Without a hook every value of the machine is absent.
+using MachineValueHook =
     std::function<bool(const std::string& subKey, const std::string& valueName, DWORD* type, std::vector<BYTE>* data)>;
-void SetMachineValueProvider(MachineValueProvider provider);
+void SetMachineValueHook(MachineValueHook provider);

@@ -30,4 +30,4 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 
 void GetSystemTime(SYSTEMTIME* time);
 // Tests fix the clock that GetSystemTime reads; an empty function restores the real one.
-void SetSystemTimeSource(std::function<void(SYSTEMTIME*)> source);
+void SetSystemTimeHook(std::function<void(SYSTEMTIME*)> source);
