@@ -9,7 +9,8 @@ namespace {
 CRegApp* g_launcher = nullptr;
 
 const char kScript[] = "Scripts\\launch.lua";
-// The lines the error reports have always named.
+// The locations the error reports have always named.
+const char kErrorFile[] = "RegApp";
 const int kLoadErrorLine = 169;
 const int kRunErrorLine = 175;
 
@@ -17,10 +18,7 @@ const int kRunErrorLine = 175;
   // An error value that is neither text nor number cannot be told: luaL_checklstring then ends
   // the program (exit code 1) before any report exists.
   const char* message = luaL_checklstring(L, -1, nullptr);
-  CError* error = new CError;
-  error->AddLocation(__FILE__, line);
-  error->AddMessage(format, message);
-  throw error;
+  THROW_ERROR_AT(kErrorFile, line, format, message);
 }
 
 const LuaFunction kLauncherFunctions[] = {LuaEntry<LaunchApp>("LaunchApp")};

@@ -12,6 +12,10 @@
 
 namespace {
 
+// The location a load error has always named.
+const char kErrorFile[] = "Graphics\\D3DTexture";
+const int kLoadErrorLine = 188;
+
 // The name to load: a ".BMP" file (only the first four characters of the extension count, so
 // ".bmpx" does too) is replaced by its "DDS" twin when that file exists.
 std::string ChooseFile(const char* file) {
@@ -61,7 +65,7 @@ bool D3DTexture::Load(const char* file, TextureFlags flags) {
                                             (flags & TEXTURE_MIPMAPS) ? 0 : 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
                                             D3DX_FILTER_LINEAR, D3DX_DEFAULT,
                                             (flags & TEXTURE_COLORKEY) ? 0xFF000000u : 0u, nullptr, nullptr, &texture);
-  if (FAILED(hr) || !texture) THROW_ERROR("Texture Load Error: %s", name.c_str());
+  if (FAILED(hr) || !texture) THROW_ERROR_AT(kErrorFile, kLoadErrorLine, "Texture Load Error: %s", name.c_str());
 
   m_texture = texture;
   m_name = CopyName(name);

@@ -31,4 +31,8 @@ class CError {
 // The fixed sequence of a throwing site: new, location, message, throw.
 [[noreturn]] void ThrowError(const char* file, int line, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
+// The site's own source file (relative to the source tree; the build maps the prefix away) and line.
 #define THROW_ERROR(...) ThrowError(__FILE__, __LINE__, __VA_ARGS__)
+// A site whose reports have always named a location of their own ("Graphics\\D3DTexture", 188)
+// keeps it, whatever file and line the code now stands at.
+#define THROW_ERROR_AT(file, line, ...) ThrowError(file, line, __VA_ARGS__)

@@ -6,6 +6,13 @@
 
 #include "lua/LuaBridge.h"
 
+namespace {
+// The locations a script's load and run errors have always named.
+const char kErrorFile[] = "LuaConfig";
+const int kLoadErrorLine = 56;
+const int kCallErrorLine = 63;
+}  // namespace
+
 CLuaConfig::~CLuaConfig() {
   if (m_state) lua_close(m_state);
 }
@@ -22,9 +29,11 @@ bool CLuaConfig::Load(const char* name) {
 
   const std::string path = ResolvePath((std::string("Scripts\\") + name).c_str());
   if (luaL_loadfile(m_state, path.c_str()) != 0)
-    THROW_ERROR("Lua Error - LuaConfig Load\nScript Name:%s\nError Message:%s\n", name, lua_tostring(m_state, -1));
+    THROW_ERROR_AT(kErrorFile, kLoadErrorLine, "Lua Error - LuaConfig Load\nScript Name:%s\nError Message:%s\n", name,
+                   lua_tostring(m_state, -1));
   if (LuaProtectedCall(m_state, 0, LUA_MULTRET) != 0)
-    THROW_ERROR("Lua Error - LuaConfig Call\nScript Name:%s\nError Message:%s\n", name, lua_tostring(m_state, -1));
+    THROW_ERROR_AT(kErrorFile, kCallErrorLine, "Lua Error - LuaConfig Call\nScript Name:%s\nError Message:%s\n", name,
+                   lua_tostring(m_state, -1));
   lua_settop(m_state, 0);  // a script's return values are not configuration
   return true;
 }

@@ -151,9 +151,11 @@ TEST_F(Launcher, RunErrorsAreThrownAsReports) {
     const char* line;
     const char* expected;
   } cases[] = {
-      {nullptr, "(169)\n", "Lua Error - loading \"Scripts\\launch.lua\"\nError Message:cannot open Scripts/launch.lua: "},
-      {"LaunchApp(", "(169)\n", "Lua Error - loading \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: "},
-      {"LaunchApp()", "(175)\n",
+      {nullptr, "--- RegApp(169)\n",
+       "Lua Error - loading \"Scripts\\launch.lua\"\nError Message:cannot open Scripts/launch.lua: "},
+      {"LaunchApp(", "--- RegApp(169)\n",
+       "Lua Error - loading \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: "},
+      {"LaunchApp()", "--- RegApp(175)\n",
        "Lua Error - running \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: bad argument #1"},
   };
   for (const auto& c : cases) {
@@ -169,8 +171,7 @@ TEST_F(Launcher, RunErrorsAreThrownAsReports) {
     ASSERT_NE(error, nullptr);
     std::string text = error->Text();
     delete error;
-    EXPECT_EQ(text.rfind("--- ", 0), 0u);
-    EXPECT_NE(text.find(c.line), std::string::npos) << text;
+    EXPECT_EQ(text.rfind(c.line, 0), 0u) << text;
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
     EXPECT_TRUE(app.checked.empty());
   }

@@ -51,9 +51,9 @@ TEST_F(Tovrin, MissingScriptIsReportedAsALoadError) {
   ProcessResult r = Run();
   EXPECT_EQ(r.exitCode, 0);
   std::string log = Log();
-  EXPECT_NE(log.find("(169)\nLua Error - loading \"Scripts\\launch.lua\"\nError Message:cannot open"), std::string::npos)
+  EXPECT_NE(log.find("===\n--- RegApp(169)\nLua Error - loading \"Scripts\\launch.lua\"\nError Message:cannot open"),
+            std::string::npos)
       << log;
-  EXPECT_NE(log.find("RegApp"), std::string::npos);
   EXPECT_NE(r.output.find(kCaption), std::string::npos) << r.output;
 }
 
@@ -79,11 +79,12 @@ TEST_P(TovrinScriptError, IsReportedOnceAndTheLauncherEndsNormally) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TovrinScriptError,
     ::testing::Values(
-        ScriptError{"LaunchApp(\"marker.sh\"",
-                    "(169)\nLua Error - loading \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: "},
-        ScriptError{"error(\"boom\")",
-                    "(175)\nLua Error - running \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: boom\n\n"},
-        ScriptError{"error(42, 0)", "(175)\nLua Error - running \"Scripts\\launch.lua\"\nError Message:42\n\n"},
+        ScriptError{"LaunchApp(\"marker.sh\"", "--- RegApp(169)\nLua Error - loading \"Scripts\\launch.lua\"\n"
+                                               "Error Message:Scripts/launch.lua:1: "},
+        ScriptError{"error(\"boom\")", "--- RegApp(175)\nLua Error - running \"Scripts\\launch.lua\"\n"
+                                       "Error Message:Scripts/launch.lua:1: boom\n\n"},
+        ScriptError{"error(42, 0)",
+                    "--- RegApp(175)\nLua Error - running \"Scripts\\launch.lua\"\nError Message:42\n\n"},
         ScriptError{"LaunchApp()",
                     "Lua Error - running \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: bad argument #1 "
                     "to 'LaunchApp' (string expected, got no value)"},

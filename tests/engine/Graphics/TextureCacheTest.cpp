@@ -7,6 +7,7 @@
 #include "Graphics/D3DTexture.h"
 #include "Graphics/TextureCache.h"
 #include "core/CError.h"
+#include "support/ErrorReport.h"
 #include "support/ObjectsTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -170,9 +171,11 @@ TEST_F(TextureCacheTest, AFileThatCannotBeLoadedThrowsTheLoadError) {
       texture->Load(name, 0);
       ADD_FAILURE() << "no error";
     } catch (CError* error) {
-      EXPECT_EQ(error->Lines().back(), std::string("Texture Load Error: ") + name + "\n");
-      EXPECT_EQ(error->Lines().front().rfind("--- ", 0), 0u);
-      delete error;
+      // The location every texture load error has always named, in the log and in the box.
+      const std::string lines = std::string("--- Graphics\\D3DTexture(188)\nTexture Load Error: ") + name + "\n";
+      testsupport::ReportSeen seen = testsupport::ReportError(error);
+      EXPECT_NE(seen.log.find("===\n" + lines + "\n\n\n\n"), std::string::npos) << seen.log;
+      EXPECT_EQ(seen.box, lines);
     }
     uint32_t width = 0, height = 0;
     EXPECT_FALSE(texture->GetSize(&width, &height));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/CError.h"
+#include "support/ErrorReport.h"
 #include "support/TestSupport.h"
 
 using testsupport::ScopedWorkingDir;
@@ -15,15 +16,14 @@ namespace {
 class LuaConfigTest : public ::testing::Test {
  protected:
   void Script(const std::string& name, const std::string& text) { WriteFile(dir / ("Scripts/" + name), text); }
-  std::string LoadError(const char* name) {
+  // The report of the error the load throws, as the program's catcher makes it.
+  testsupport::ReportSeen LoadError(const char* name) {
     try {
       config.Load(name);
     } catch (CError* e) {
-      std::string text = e->Text();
-      delete e;
-      return text;
+      return testsupport::ReportError(e);
     }
-    return "";
+    return {};
   }
   TempDir dir;
   ScopedWorkingDir cwd{dir.path()};
@@ -84,17 +84,21 @@ TEST_F(LuaConfigTest, FailuresThrowWithTheScriptNameAndLuasText) {
   Script("Runtime.lua", "error('boom')");
   struct Case {
     const char* name;
-    const char* head;
+    const char* head;  // the location the report has always named, then the message
     const char* luaText;
   } cases[] = {
-      {"Absent.lua", "Lua Error - LuaConfig Load\nScript Name:Absent.lua\nError Message:", "cannot open"},
-      {"Syntax.lua", "Lua Error - LuaConfig Load\nScript Name:Syntax.lua\nError Message:", "Syntax.lua"},
-      {"Runtime.lua", "Lua Error - LuaConfig Call\nScript Name:Runtime.lua\nError Message:", "boom"},
+      {"Absent.lua", "--- LuaConfig(56)\nLua Error - LuaConfig Load\nScript Name:Absent.lua\nError Message:",
+       "cannot open"},
+      {"Syntax.lua", "--- LuaConfig(56)\nLua Error - LuaConfig Load\nScript Name:Syntax.lua\nError Message:",
+       "Syntax.lua"},
+      {"Runtime.lua", "--- LuaConfig(63)\nLua Error - LuaConfig Call\nScript Name:Runtime.lua\nError Message:",
+       "boom"},
   };
   for (const Case& c : cases) {
-    std::string text = LoadError(c.name);
-    EXPECT_NE(text.find(c.head), std::string::npos) << text;
-    EXPECT_NE(text.find(c.luaText), std::string::npos) << text;
-    EXPECT_EQ(text.rfind("--- ", 0), 0u) << "starts with its location";
+    SCOPED_TRACE(c.name);
+    testsupport::ReportSeen seen = LoadError(c.name);
+    EXPECT_NE(seen.log.find(std::string("===\n") + c.head), std::string::npos) << seen.log;
+    EXPECT_NE(seen.log.find(c.luaText), std::string::npos) << seen.log;
+    EXPECT_EQ(seen.box.rfind(c.head, 0), 0u) << seen.box;
   }
 }
