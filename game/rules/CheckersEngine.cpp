@@ -254,6 +254,9 @@ bool CCheckersEngine::IsDraw() {
 }
 
 bool CCheckersEngine::StartComputerMove() {
+  // One search at a time: until Update has collected the running (or finished) one, its thread,
+  // snapshot and result are still in use.
+  if (m_thread.joinable()) return false;
   m_savedDepth = 0;
   int level = ClampLevel(m_level);
   if (level < 8 && m_depth.maximum > 1 && m_depth.maximum < 5) {

@@ -21,6 +21,7 @@ class CCheckersEngine : public CRulesEngine {
   void NewGame() override;
   MoveTargetList* GetLegalMoves(int8_t square) override;
   MoveTargetList* MakeMove(int8_t from, int8_t to) override;
+  // False while an earlier search has not been collected by Update; that search goes on.
   bool StartComputerMove() override;
   uint32_t GetSideToMove() override;
   int32_t GetPieceAtSquare(int8_t square) override;

@@ -35,6 +35,17 @@ class ThreadTest : public ::testing::Test {
     delete engine.MakeMove(19, 26);
     ASSERT_TRUE(engine.StartComputerMove());
   }
+  // A level-3 search that is always a weak move (depth 1), started after the first side's
+  // opening slide, with the events recorded from there.
+  static void StartWeakSearch(CCheckersEngine& engine, FakeHost& host) {
+    ConfigureLevel(3, 3, 100);
+    host.settings.level = 3;
+    engine.SetHost(&host);
+    engine.NewGame();
+    delete engine.MakeMove(19, 26);
+    engine.SetEventCallback(rulestest::RecordEvent);
+    ASSERT_TRUE(engine.StartComputerMove());
+  }
   // Polls as the frame loop does, until the computer has moved.
   static bool WaitForMove(CCheckersEngine& engine) {
     for (int i = 0; i < 20000 && engine.IsThinking(); ++i) {
@@ -127,6 +138,38 @@ TEST_F(ThreadTest, DestructorStopsADeepSearch) {
   engine.reset();
 }
 
+TEST_F(ThreadTest, ASecondStartIsRefusedUntilTheFirstMoveIsCollected) {
+  {
+    FakeHost host;
+    CCheckersEngine engine;
+    StartDeepSearch(engine, host);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(engine.StartComputerMove());  // while the first search runs
+    EXPECT_TRUE(engine.IsThinking());
+  }
+
+  // A weak move searches at depth 1, so the first search is over long before the sleep ends.
+  FakeHost host;
+  CCheckersEngine engine;
+  StartWeakSearch(engine, host);
+  if (HasFatalFailure()) return;
+  EXPECT_FALSE(engine.StartComputerMove());
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(engine.StartComputerMove());  // ended, but not yet collected
+  EXPECT_EQ(engine.GetSearchDepth(), 1u);
+  ASSERT_TRUE(WaitForMove(engine));
+
+  // The first search's move, played once; the refused calls announced nothing and kept the depth.
+  std::vector<uint32_t> types;
+  for (const Event& e : Events()) types.push_back(e.type);
+  EXPECT_EQ(types, (std::vector<uint32_t>{EC_WEAKMOVE, EC_MOVE, EC_SIDECHANGED}));
+  EXPECT_EQ(engine.GetSideToMove(), 0u);
+  EXPECT_EQ(engine.GetSearchDepth(), 3u);
+  // Collected, the next search may start.
+  ASSERT_TRUE(engine.StartComputerMove());
+  EXPECT_TRUE(WaitForMove(engine));
+}
+
 TEST_F(ThreadTest, ClearBoardDuringASearchDropsIt) {
   FakeHost host;
   CCheckersEngine engine;
@@ -147,15 +190,10 @@ TEST_F(ThreadTest, ClearBoardDuringASearchDropsIt) {
 }
 
 TEST_F(ThreadTest, WeakMoves) {
-  ConfigureLevel(3, 3, 100);
   FakeHost host;
-  host.settings.level = 3;
   CCheckersEngine engine;
-  engine.SetHost(&host);
-  engine.NewGame();
-  delete engine.MakeMove(19, 26);
-  engine.SetEventCallback(rulestest::RecordEvent);
-  ASSERT_TRUE(engine.StartComputerMove());
+  StartWeakSearch(engine, host);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(engine.GetSearchDepth(), 1u);
   ASSERT_TRUE(WaitForMove(engine));
   ASSERT_FALSE(Events().empty());
