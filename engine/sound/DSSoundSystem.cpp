@@ -31,8 +31,7 @@ DSSoundSystem::~DSSoundSystem() {
   // Whatever Shutdown left: the manager's references go, the holders keep theirs.
   DeleteAllSounds();
   DeleteMusic();
-  if (m_primary) m_primary->Release();
-  if (m_device) m_device->Release();
+  CloseDevice();
 }
 
 bool DSSoundSystem::Init(HWND window, uint32_t flags, uint32_t samplesPerSecond, uint32_t bits) {
@@ -40,26 +39,11 @@ bool DSSoundSystem::Init(HWND window, uint32_t flags, uint32_t samplesPerSecond,
   m_samplesPerSecond = samplesPerSecond;
   m_bits = bits;
   if (m_device) return false;  // already running: Shutdown first
-  if (FAILED(DirectSoundCreate(nullptr, &m_device, nullptr))) {
-    m_device = nullptr;
+  if (!OpenDevice(window)) {
+    // A device left open would refuse the next DirectSoundCreate: a failed start keeps nothing.
+    CloseDevice();
     return false;
   }
-  if (FAILED(m_device->SetCooperativeLevel(window, DSSCL_PRIORITY))) return false;
-  DSBUFFERDESC desc{};
-  desc.dwSize = sizeof(desc);
-  desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME | ((flags & 2) ? DSBCAPS_CTRL3D : 0);
-  if (FAILED(m_device->CreateSoundBuffer(&desc, &m_primary, nullptr))) {
-    m_primary = nullptr;
-    return false;
-  }
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = ((flags & 1) && !(flags & 2)) ? 2 : 1;
-  format.nSamplesPerSec = samplesPerSecond;
-  format.wBitsPerSample = (WORD)bits;
-  format.nBlockAlign = (WORD)(bits / 8 * format.nChannels);
-  format.nAvgBytesPerSec = format.nBlockAlign * samplesPerSecond;
-  if (FAILED(m_primary->SetFormat(&format))) return false;
   m_initialized = 1;
   m_soundEnabled = 1;
   m_soundVolume = 1.0f;
@@ -67,13 +51,38 @@ bool DSSoundSystem::Init(HWND window, uint32_t flags, uint32_t samplesPerSecond,
   return true;
 }
 
-bool DSSoundSystem::Shutdown() {
-  DeleteAllSounds();
-  DeleteMusic();
+bool DSSoundSystem::OpenDevice(HWND window) {
+  IDirectSound* device = nullptr;
+  if (FAILED(DirectSoundCreate(nullptr, &device, nullptr)) || !device) return false;
+  m_device = device;
+  if (FAILED(m_device->SetCooperativeLevel(window, DSSCL_PRIORITY))) return false;
+  DSBUFFERDESC desc{};
+  desc.dwSize = sizeof(desc);
+  desc.dwFlags = DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLVOLUME | ((m_flags & 2) ? DSBCAPS_CTRL3D : 0);
+  IDirectSoundBuffer* primary = nullptr;
+  if (FAILED(m_device->CreateSoundBuffer(&desc, &primary, nullptr)) || !primary) return false;
+  m_primary = primary;
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = ((m_flags & 1) && !(m_flags & 2)) ? 2 : 1;
+  format.nSamplesPerSec = m_samplesPerSecond;
+  format.wBitsPerSample = (WORD)m_bits;
+  format.nBlockAlign = (WORD)(m_bits / 8 * format.nChannels);
+  format.nAvgBytesPerSec = format.nBlockAlign * m_samplesPerSecond;
+  return SUCCEEDED(m_primary->SetFormat(&format));
+}
+
+void DSSoundSystem::CloseDevice() {
   if (m_primary) m_primary->Release();
   m_primary = nullptr;
   if (m_device) m_device->Release();
   m_device = nullptr;
+}
+
+bool DSSoundSystem::Shutdown() {
+  DeleteAllSounds();
+  DeleteMusic();
+  CloseDevice();
   m_soundEnabled = m_musicEnabled = m_initialized = 0;
   return true;
 }

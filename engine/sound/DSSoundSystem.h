@@ -57,6 +57,10 @@ class DSSoundSystem final : public ISoundSystem, public Singleton<DSSoundSystem>
 
  private:
   void Unlink(std::list<DSSound*>::iterator it);
+  // The device with its primary buffer in the format of Init's flags, rate and bits; false at
+  // the first step that fails, with what it made so far kept for CloseDevice.
+  bool OpenDevice(HWND window);
+  void CloseDevice();
 
   IDirectSound* m_device = nullptr;
   IDirectSoundBuffer* m_primary = nullptr;

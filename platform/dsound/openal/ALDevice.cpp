@@ -3,6 +3,9 @@
 
 #include <AL/alext.h>
 
+#include <atomic>
+#include <string>
+
 #include "Convert.h"
 #include "dsound_loopback.h"
 
@@ -14,10 +17,27 @@ namespace {
 
 int g_loopbackFrequency = 0;
 dsound_al::Device* g_device = nullptr;  // DirectSound allows one device object here
+std::atomic<int> g_liveObjects{0};
+std::string g_faultCall;
+HRESULT g_faultResult = DS_OK;
+
+// The result a test set for this call (used up once answered), or DS_OK.
+HRESULT InjectedFault(const char* call) {
+  if (g_faultCall.empty() || g_faultCall != call) return DS_OK;
+  g_faultCall.clear();
+  return g_faultResult;
+}
 
 }  // namespace
 
 void DirectSoundUseLoopback(int frequency) { g_loopbackFrequency = frequency; }
+
+void DirectSoundFailNext(const char* call, HRESULT result) {
+  g_faultCall = call ? call : "";
+  g_faultResult = result;
+}
+
+int DirectSoundLiveObjectCount() { return g_liveObjects.load(); }
 
 bool DirectSoundRenderLoopback(float* out, int frames) {
   if (!g_device || frames < 0) return false;
@@ -30,6 +50,7 @@ bool DirectSoundRenderLoopback(float* out, int frames) {
 HRESULT DirectSoundCreate(LPCGUID /*device*/, LPDIRECTSOUND* out, LPUNKNOWN outer) {
   if (!out) return DSERR_INVALIDPARAM;
   *out = nullptr;
+  if (HRESULT fault = InjectedFault("DirectSoundCreate"); FAILED(fault)) return fault;
   if (outer) return DSERR_NOAGGREGATION;
   if (g_device) return DSERR_ALLOCATED;
   ALCdevice* device = nullptr;
@@ -67,6 +88,9 @@ HRESULT DirectSoundCreate(LPCGUID /*device*/, LPDIRECTSOUND* out, LPUNKNOWN oute
 
 namespace dsound_al {
 
+LiveObject::LiveObject() { ++g_liveObjects; }
+LiveObject::~LiveObject() { --g_liveObjects; }
+
 bool IsPlayableFormat(const WAVEFORMATEX* f) {
   return f && f->wFormatTag == WAVE_FORMAT_PCM && (f->nChannels == 1 || f->nChannels == 2) &&
          (f->wBitsPerSample == 8 || f->wBitsPerSample == 16) && f->nSamplesPerSec >= 100 &&
@@ -101,6 +125,7 @@ Device::~Device() {
 }
 
 HRESULT Device::SetCooperativeLevel(HWND /*window*/, DWORD level) {
+  if (HRESULT fault = InjectedFault("SetCooperativeLevel"); FAILED(fault)) return fault;
   if (level != DSSCL_NORMAL && level != DSSCL_PRIORITY) return DSERR_INVALIDPARAM;
   m_level = level;
   return DS_OK;
@@ -111,6 +136,7 @@ HRESULT Device::CreateSoundBuffer(LPCDSBUFFERDESC desc, LPDIRECTSOUNDBUFFER* out
   *out = nullptr;
   if (!desc || desc->dwSize != sizeof(DSBUFFERDESC)) return DSERR_INVALIDPARAM;
   if (outer) return DSERR_NOAGGREGATION;
+  if (HRESULT fault = InjectedFault("CreateSoundBuffer"); FAILED(fault)) return fault;
   if (m_level == 0) return DSERR_PRIOLEVELNEEDED;
   if (desc->dwFlags & DSBCAPS_PRIMARYBUFFER) {
     if (desc->dwBufferBytes != 0 || desc->lpwfxFormat) return DSERR_INVALIDPARAM;
@@ -188,6 +214,7 @@ HRESULT PrimaryBuffer::GetStatus(LPDWORD status) {
 // OpenAL mixes at the device's own rate; the format is checked and kept only as a request.
 HRESULT PrimaryBuffer::SetFormat(const WAVEFORMATEX* format) {
   if (!m_device) return DSERR_UNINITIALIZED;
+  if (HRESULT fault = InjectedFault("SetFormat"); FAILED(fault)) return fault;
   return IsPlayableFormat(format) ? DS_OK : DSERR_BADFORMAT;
 }
 

@@ -14,6 +14,14 @@ namespace dsound_al {
 
 class Device;
 
+// A member of every device and buffer: counts its owner among the live objects.
+struct LiveObject {
+  LiveObject();
+  ~LiveObject();
+  LiveObject(const LiveObject&) = delete;
+  LiveObject& operator=(const LiveObject&) = delete;
+};
+
 // Secondary buffers: static ones hold one OpenAL buffer; streaming ones keep the ring in memory
 // and feed it to the source in segments, a few ahead of the play cursor.
 class SecondaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DBuffer {
@@ -56,6 +64,7 @@ class SecondaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DBu
   DWORD SegmentBytes(DWORD segment) const;
 
   ULONG m_refs = 1;
+  LiveObject m_live;
   Device* m_device;
   DWORD m_flags;
   WAVEFORMATEX m_format;
@@ -115,6 +124,7 @@ class PrimaryBuffer final : public IDirectSoundBuffer, public IDirectSound3DList
  private:
   ~PrimaryBuffer();
   ULONG m_refs = 1;
+  LiveObject m_live;
   Device* m_device;
   DWORD m_flags;
   float m_pendingPos[3] = {0, 0, 0};
@@ -142,6 +152,7 @@ class Device final : public IDirectSound {
  private:
   ~Device();
   ULONG m_refs = 1;
+  LiveObject m_live;
   ALCdevice* m_device;
   ALCcontext* m_context;
   DWORD m_level = 0;

@@ -44,6 +44,30 @@ TEST_F(SoundTest, FireAndForgetPlaysToTheEnd) {
   EXPECT_EQ(Manager()->GetSoundCount(), 0u);
 }
 
+TEST(SoundSystemStart, AFailedInitKeepsNothingSoTheNextOneSucceeds) {
+  const struct {
+    const char* failingCall;  // null: none
+    uint32_t bits;
+  } cases[] = {{"DirectSoundCreate", 16}, {"SetCooperativeLevel", 16}, {"CreateSoundBuffer", 16},
+               {"SetFormat", 16}, {nullptr, 24} /* a format no buffer takes */};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failingCall ? c.failingCall : "24 bits");
+    ISoundSystem* sound = GetSoundSystem();
+    DirectSoundUseLoopback(dstest::kRate);
+    DirectSoundFailNext(c.failingCall, DSERR_GENERIC);
+    EXPECT_FALSE(sound->Init(nullptr, 6, 22050, c.bits));
+    EXPECT_FALSE(DSSoundSystem::GetInstance()->IsReady());
+    EXPECT_EQ(DirectSoundLiveObjectCount(), 0);
+    EXPECT_TRUE(sound->Init(nullptr, 6, 22050, 16));
+    EXPECT_TRUE(DSSoundSystem::GetInstance()->IsReady());
+    DirectSoundFailNext(nullptr, DS_OK);
+    DirectSoundUseLoopback(0);
+    sound->Shutdown();
+    EXPECT_TRUE(DestroySoundSystem());
+    EXPECT_EQ(DirectSoundLiveObjectCount(), 0);
+  }
+}
+
 TEST_F(SoundTest, LoopingSoundIsNotReleasedAndStopsWhenEffectsGoOff) {
   Write("Sounds/hum.wav", SineWav(0.1));
   ISound* s = nullptr;
