@@ -44,6 +44,37 @@ TEST_F(SoundTest, FireAndForgetPlaysToTheEnd) {
   EXPECT_EQ(Manager()->GetSoundCount(), 0u);
 }
 
+TEST_F(SoundTest, AThousandFireAndForgetSoundsPlayToTheirEndsAndLeaveNothingAlive) {
+  Write("Sounds/tick.wav", SineWav(0.1));
+  const int deviceObjects = DirectSoundLiveObjectCount();  // the device and its primary buffer
+  for (int batch = 0; batch < 100; ++batch) {
+    SCOPED_TRACE(batch);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 10; ++i) {
+      ISound* s = nullptr;
+      ASSERT_TRUE(sound->CreateSound("Sounds\\tick.wav", &s, i % 2 == 0, 0));
+      ASSERT_TRUE(s->Play(false, true));
+      ids.push_back(s->GetId());
+      EXPECT_EQ(s->Release(), 0);  // the creator lets go at once
+    }
+    // Halfway through: heard, and every handle still names a playing sound.
+    EXPECT_GT(Run(0.05).left, 0.05);
+    for (uint32_t id : ids) {
+      ISound* s = sound->FindSound(id);
+      ASSERT_NE(s, nullptr);
+      EXPECT_TRUE(s->IsPlaying());
+    }
+    // Past the end: silence, and the handles name nothing.
+    Run(0.06, nullptr, 0.03);
+    EXPECT_LT(Run(0.02, nullptr, 0.02).left, 1e-4);
+    for (uint32_t id : ids) EXPECT_EQ(sound->FindSound(id), nullptr);
+  }
+  EXPECT_EQ(Manager()->GetSoundCount(), 0u);
+  EXPECT_EQ(DirectSoundLiveObjectCount(), deviceObjects);
+  sound->Shutdown();
+  EXPECT_EQ(DirectSoundLiveObjectCount(), 0);
+}
+
 TEST(SoundSystemStart, AFailedInitKeepsNothingSoTheNextOneSucceeds) {
   const struct {
     const char* failingCall;  // null: none
