@@ -11,6 +11,14 @@
 
 namespace testsupport {
 
+// The programs' own rule: DISPLAY or WAYLAND_DISPLAY set and not empty. The suites that need a
+// display skip without one.
+inline bool HaveDisplay() {
+  const char* x = getenv("DISPLAY");
+  const char* w = getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
 // A fresh folder under the system's temporary directory, removed with the object.
 class TempDir {
  public:

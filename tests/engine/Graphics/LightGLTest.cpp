@@ -75,7 +75,10 @@ class LitSphere {
 class LightGLTest : public testing::Test {
  protected:
   LightGLTest() : m_scene(kWidth, kHeight) {}
-  void SetUp() override { ASSERT_TRUE(m_scene.started) << "no OpenGL device"; }
+  void SetUp() override {
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(m_scene.started) << "no OpenGL device";
+  }
 
   void Frame(LitSphere* sphere) {
     ASSERT_TRUE(m_scene.renderer->BeginScene());

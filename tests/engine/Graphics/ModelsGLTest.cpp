@@ -42,6 +42,7 @@ class ModelsGLTest : public testing::Test {
  protected:
   ModelsGLTest() : m_scene(kWidth, kHeight) {}
   void SetUp() override {
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(m_scene.started) << "no OpenGL device";
     const std::filesystem::path run(QUORVANE_RUN_DIR);
     for (const char* folder : {"Models", "Textures", "Fonts"}) {

@@ -59,7 +59,7 @@ struct LitVertex {
 class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
     m_outputDir = std::filesystem::current_path().string();  // the PNG files go beside the test output
     m_cwd = std::make_unique<testsupport::ScopedWorkingDir>(m_dir.path());
     ASSERT_TRUE(m_gl.Open("RendererScene", 800, 600, true));

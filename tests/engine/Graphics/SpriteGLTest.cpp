@@ -17,6 +17,7 @@ class SpriteGLTest : public testing::Test {
   SpriteGLTest() : m_scene(320, 240) {}
 
   void SetUp() override {
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(m_scene.started) << "no OpenGL device";
     std::filesystem::create_directories(m_scene.Path("Textures"));
   }

@@ -73,7 +73,7 @@ void WriteSpark(const std::string& path) {
 class OverlayFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
     m_outputDir = std::filesystem::current_path().string();
     m_cwd = std::make_unique<testsupport::ScopedWorkingDir>(m_dir.path());
     ASSERT_TRUE(m_gl.Open("OverlayFrame", 800, 600, true));

@@ -8,12 +8,14 @@
 namespace {
 
 TEST(GraphicsProbe, FindsTheRuntimeOnADisplayWithOpenGL) {
+  if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
   EXPECT_EQ(ProbeGraphicsRuntime(), std::optional<std::string>(kGraphicsRuntimeVersion));
   // A second probe finds the same: the first one left SDL as it found it.
   EXPECT_EQ(ProbeGraphicsRuntime(), std::optional<std::string>(kGraphicsRuntimeVersion));
 }
 
 TEST(GraphicsProbe, TheLauncherStartsTheProgramAfterProbing) {
+  if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
   testsupport::TempDir dir;
   testsupport::WriteFile(dir / "Scripts/launch.lua", "LaunchApp(\"marker.sh\")\n");
   testsupport::WriteProgram(dir / "marker.sh", "echo started >> marker.txt");

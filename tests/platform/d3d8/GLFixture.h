@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/TestSupport.h"
 #include "d3d8.h"
 #include "d3d8_readback.h"
 #include "d3dx8.h"
@@ -36,6 +37,7 @@ class GLDevice : public ::testing::Test {
   void TearDown() override { Close(); }
 
   void Open(int windowW, int windowH, UINT backW, UINT backH, D3DMULTISAMPLE_TYPE samples) {
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
     static bool registered = false;
     if (!registered) {
       WNDCLASSA wc = {};

@@ -414,6 +414,7 @@ TEST_F(GLLetterbox, PresentKeepsTheAspectWithBlackBars) {
 }
 
 TEST(GLFullScreen, IsADesktopSizedWindowShowingTheBackBuffer) {
+  if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
   WNDCLASSA wc = {};
   wc.lpfnWndProc = QuietProc;
   wc.lpszClassName = "D3D8FullScreen";

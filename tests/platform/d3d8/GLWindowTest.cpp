@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 std::vector<MSG> g_seen;
@@ -24,6 +26,7 @@ LRESULT RecordingProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
     static bool registered = false;
     if (!registered) {
       WNDCLASSA wc = {};
