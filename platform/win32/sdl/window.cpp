@@ -16,6 +16,7 @@ struct HWND__ {
   bool visible = false;
   int backWidth = 0;
   int backHeight = 0;
+  SDL_Rect windowed = {0, 0, 0, 0};  // where full screen found the window, to go back to
 };
 
 namespace {
@@ -471,7 +472,24 @@ SDL_Window* GetSDLWindow(HWND window) { return Valid(window) ? window->sdl : nul
 
 BOOL SetWindowFullScreen(HWND window, BOOL fullScreen) {
   if (!Valid(window)) return FALSE;
-  return SDL_SetWindowFullscreen(window->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  SDL_Window* sdl = window->sdl;
+  const bool wasFull = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Rect desktop;
+  if (fullScreen && !wasFull && SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &desktop) == 0) {
+    // The window takes the desktop's size itself: without a window manager (a bare X server such
+    // as Xvfb) nothing else resizes it, and the next configure event of its old size would undo
+    // the size SDL reports for full screen.
+    SDL_GetWindowPosition(sdl, &window->windowed.x, &window->windowed.y);
+    SDL_GetWindowSize(sdl, &window->windowed.w, &window->windowed.h);
+    SDL_SetWindowPosition(sdl, desktop.x, desktop.y);
+    SDL_SetWindowSize(sdl, desktop.w, desktop.h);
+  }
+  if (SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return FALSE;
+  if (!fullScreen && wasFull && window->windowed.w > 0) {
+    SDL_SetWindowSize(sdl, window->windowed.w, window->windowed.h);
+    SDL_SetWindowPosition(sdl, window->windowed.x, window->windowed.y);
+  }
+  return TRUE;
 }
 
 void SetWindowBackBufferSize(HWND window, int width, int height) {

@@ -413,6 +413,22 @@ TEST_F(GLLetterbox, PresentKeepsTheAspectWithBlackBars) {
   EXPECT_EQ(device_->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
 }
 
+// The window system resizes a window when it gets round to it (a loaded machine has taken over
+// a second): pumps messages until the client area has the size, or a generous time has passed.
+void ExpectClientSizeSoon(HWND window, int width, int height) {
+  const Uint32 start = SDL_GetTicks();
+  RECT client = {};
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    ASSERT_TRUE(GetClientRect(window, &client));
+    if ((client.right == width && client.bottom == height) || SDL_GetTicks() - start > 15000) break;
+    SDL_Delay(10);
+  }
+  EXPECT_EQ(client.right, width);
+  EXPECT_EQ(client.bottom, height);
+}
+
 TEST(GLFullScreen, IsADesktopSizedWindowShowingTheBackBuffer) {
   if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
   WNDCLASSA wc = {};
@@ -440,24 +456,19 @@ TEST(GLFullScreen, IsADesktopSizedWindowShowingTheBackBuffer) {
   pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
   IDirect3DDevice8* device = nullptr;
   ASSERT_EQ(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_HARDWARE_VERTEXPROCESSING, &pp, &device), D3D_OK);
-  MSG msg;
-  for (int i = 0; i < 50; ++i) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    RECT client;
-    GetClientRect(window, &client);
-    if (client.right == GetSystemMetrics(SM_CXSCREEN)) break;
-    SDL_Delay(20);
-  }
-  RECT client;
-  ASSERT_TRUE(GetClientRect(window, &client));
-  EXPECT_EQ(client.right, GetSystemMetrics(SM_CXSCREEN));
-  EXPECT_EQ(client.bottom, GetSystemMetrics(SM_CYSCREEN));
+  ExpectClientSizeSoon(window, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFFFFFFFF, 1.0f, 0), D3D_OK);
   std::vector<uint32_t> shown;
   UINT w = 0, h = 0;
   ASSERT_EQ(D3D8ReadPresentedImage(device, &shown, &w, &h), D3D_OK);
   EXPECT_EQ(shown[size_t(h / 2) * w + w / 2] & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  // Windowed again, the window has its own size back.
+  pp.Windowed = TRUE;
+  pp.BackBufferFormat = desktop.Format;
+  pp.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_DEFAULT;
+  ASSERT_EQ(device->Reset(&pp), D3D_OK);
+  ExpectClientSizeSoon(window, 320, 200);
   device->Release();
   d3d->Release();
   DestroyWindow(window);
