@@ -23,13 +23,16 @@ uint32_t FrameLength(const uint8_t* bytes) {
 
 }  // namespace
 
-CNetworkManager::CNetworkManager(int port)
+CNetworkManager::CNetworkManager(int port) : CNetworkManager(port, CSocket::ConnectTimeoutMs) {}
+
+CNetworkManager::CNetworkManager(int port, int connectTimeoutMs)
     : Singleton<CNetworkManager>(this),
       m_mode(MODE_NONE),
       m_state(STATE_IDLE),
       m_running(false),
       m_socket(nullptr),
       m_port(port),
+      m_connectTimeoutMs(connectTimeoutMs),
       m_sending(false),
       m_workerDone(true) {
   InitializeCriticalSection(&m_lock);
@@ -53,7 +56,7 @@ bool CNetworkManager::Join(const char* host) {
   {
     LockRef ref{&m_lock};
     std::unique_lock<LockRef> lock(ref);
-    // The worker's connect gives up on its own after CSocket::ConnectTimeoutMs.
+    // The worker's connect gives up on its own after the connect time-out.
     m_changed.wait(lock, [this] { return m_state != STATE_CONNECTING; });
     if (m_state == STATE_CONNECTED) return true;
   }
@@ -192,7 +195,7 @@ CSocket* CNetworkManager::OpenConnection(int mode, const std::string& host) {
     LeaveCriticalSection(&m_lock);
   } else if (mode == MODE_JOIN) {
     std::unique_ptr<CSocket> connector(new CSocket());
-    connector->Connect(host.c_str(), m_port);
+    connector->Connect(host.c_str(), m_port, m_connectTimeoutMs);
     EnterCriticalSection(&m_lock);
     if (m_running) {
       peer = connector.release();

@@ -30,6 +30,9 @@ class CNetworkManager : public Singleton<CNetworkManager> {
 
   // Becomes the process-wide instance. Tests pick another port.
   explicit CNetworkManager(int port = DefaultPort);
+  // Join gives up on a host that has not answered within connectTimeoutMs (by default
+  // CSocket::ConnectTimeoutMs, 10 s).
+  CNetworkManager(int port, int connectTimeoutMs);
   virtual ~CNetworkManager();
   CNetworkManager(const CNetworkManager&) = delete;
   CNetworkManager& operator=(const CNetworkManager&) = delete;
@@ -74,6 +77,7 @@ class CNetworkManager : public Singleton<CNetworkManager> {
   CSocket* m_socket;
 
   int m_port;
+  int m_connectTimeoutMs;
   // Signalled on every change of state, queue, running flag and worker end.
   std::condition_variable_any m_changed;
   // A frame taken from the outgoing queue is being sent.

@@ -274,12 +274,13 @@ TEST(NetworkManager, JoinGivesUpOnAHostThatNeverAnswers) {
   // With a backlog of 0 the first connection fills the queue.
   FakePeer filler;
   ASSERT_TRUE(filler.Connect(full.Port(), 1000));
-  CNetworkManager manager(full.Port());
+  const int timeoutMs = 300;
+  CNetworkManager manager(full.Port(), timeoutMs);
   auto start = nettest::Clock::now();
   EXPECT_FALSE(manager.Join("127.0.0.1"));
   long elapsed = MillisecondsSince(start);
-  EXPECT_GE(elapsed, 9000);
-  EXPECT_LT(elapsed, 20000);
+  EXPECT_GE(elapsed, timeoutMs - 5);  // the waits count in whole milliseconds
+  EXPECT_LT(elapsed, 5000);           // well short of the 10 s default
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_IDLE);
 }
 
