@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FakePeer.h"
 #include "rules/CMessage.h"
+#include "support/FakePeer.h"
 
 using nettest::Bytes;
 using nettest::FakePeer;

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "FakePeer.h"
+#include "support/FakePeer.h"
 
 using nettest::Bytes;
 using nettest::FakePeer;

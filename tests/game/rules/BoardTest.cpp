@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "RulesFakes.h"
+#include "support/RulesFakes.h"
 
 using rulestest::MakeNode;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "RulesFakes.h"
 #include "rules/Search.h"
+#include "support/RulesFakes.h"
 
 using rulestest::Event;
 using rulestest::Events;

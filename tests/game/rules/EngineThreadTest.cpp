@@ -4,8 +4,8 @@
 #include <chrono>
 #include <thread>
 
-#include "RulesFakes.h"
 #include "rules/Search.h"
+#include "support/RulesFakes.h"
 #include "win32/random.h"
 
 using rulestest::Event;

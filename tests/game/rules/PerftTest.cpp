@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "RulesFakes.h"
+#include "support/RulesFakes.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <vector>
 
-#include "RulesFakes.h"
 #include "rules/Evaluate.h"
+#include "support/RulesFakes.h"
 #include "win32/random.h"
 
 using rulestest::MakeNode;
