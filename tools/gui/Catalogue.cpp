@@ -1,0 +1,13 @@
+#include "gui/Catalogue.h"
+
+namespace gui {
+
+Assets AllAssets() {
+  Assets all;
+  for (void (*add)(Assets*) : {AddButtons, AddToggles, AddPanels, AddFields, AddProgress, AddCursor, AddIcons,
+                               AddAvatars, AddBadges, AddTitle, AddBackdrop})
+    add(&all);
+  return all;
+}
+
+}  // namespace gui
