@@ -55,9 +55,10 @@ class Face {
     Eye({kMid - apart, y}, r);
     Eye({kMid + apart, y}, r);
   }
-  void Cheeks(float y, float apart, float r) {
-    Flat(Circle({kMid - apart, y}, r), WithAlpha(kPink, 0.55f));
-    Flat(Circle({kMid + apart, y}, r), WithAlpha(kPink, 0.55f));
+  // Rosy cheeks; on a green face they need to be stronger to read as pink.
+  void Cheeks(float y, float apart, float r, float alpha = 0.55f) {
+    Flat(Circle({kMid - apart, y}, r), WithAlpha(kPink, alpha));
+    Flat(Circle({kMid + apart, y}, r), WithAlpha(kPink, alpha));
   }
   // A small "w" of a mouth below the nose.
   void Smile(Vec2 at, float r, Rgba colour = kDark) {
@@ -155,7 +156,7 @@ void Frog(Face& f) {
   f.Eye({43, 23.5f}, 3.2f);
   f.Flat(Union({Circle({29.5f, 34}, 0.9f), Circle({34.5f, 34}, 0.9f)}), Hex(0x2E5A1A));
   f.Flat(Arc({kMid, 33}, 13, 0.22f * kPi, 0.78f * kPi, 1.6f), Hex(0x2E5A1A));
-  f.Cheeks(41, 15, 3);
+  f.Cheeks(41, 15, 3, 0.85f);
 }
 
 void Penguin(Face& f) {
