@@ -84,6 +84,11 @@ int32_t LuaToInt32(double value) {
   return static_cast<int32_t>(value);  // truncates toward zero
 }
 
+uint32_t LuaToId(double value) {
+  if (value >= 2147483648.0) return value >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(value);
+  return static_cast<uint32_t>(LuaToInt32(value));
+}
+
 double LuaCheckNumber(lua_State* L, int index) { return luaL_checknumber(L, index); }
 
 double LuaOptNumber(lua_State* L, int index, double fallback) { return luaL_optnumber(L, index, fallback); }

@@ -78,8 +78,10 @@ void LuaOpenLibrary(lua_State* L, lua_CFunction open);
 // Numbers to integers, defined for every double: truncated toward zero, NaN as 0, values beyond
 // the range held at its ends.
 int32_t LuaToInt32(double value);
-// An id: the integer as its 32-bit two's-complement pattern (-1 is 4294967295).
-inline uint32_t LuaToId(double value) { return static_cast<uint32_t>(LuaToInt32(value)); }
+// An id: a negative integer as its 32-bit two's-complement pattern (-1 is 4294967295), so that
+// ids handed to scripts as unsigned numbers come back as themselves; truncated toward zero, NaN
+// as 0, values beyond -2^31 .. 2^32 - 1 held at its ends.
+uint32_t LuaToId(double value);
 
 // Argument readers. The Check forms raise a Lua error for a missing or wrong argument, the Opt
 // forms give the default for a missing (nil or absent) one, the To forms read anything that is

@@ -131,5 +131,20 @@ TEST(LuaToInt32, IsDefinedForEveryNumber) {
     SCOPED_TRACE(c.in);
     EXPECT_EQ(LuaToInt32(c.in), c.out);
   }
-  EXPECT_EQ(LuaToId(-1), 4294967295u);
+}
+
+TEST(LuaToId, NegativeIdsAreTheirPatternAndUnsignedOnesThemselves) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double in;
+    uint32_t out;
+  } cases[] = {
+      {-1, 4294967295u}, {4294967295.0, 4294967295u}, {2147483648.5, 2147483648u}, {7.9, 7u},
+      {-2147483648.0, 2147483648u}, {-3e9, 2147483648u}, {5e9, 4294967295u}, {inf, 4294967295u},
+      {-inf, 2147483648u}, {std::nan(""), 0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(LuaToId(c.in), c.out);
+  }
 }
