@@ -271,8 +271,8 @@ int w_CreateRadioGroup(lua_State* L) {
   if (!screen || count == 0) return 0;
   std::vector<int32_t> group;
   for (int i = 1; i <= count; ++i) group.push_back(LuaToInt(L, i));
-  // Check boxes (type name "CheckBox") are given the group through GUICheckBox::SetGroup; no
-  // other kind takes one.
+  // Each listed check box (type name "CheckBox") is given the whole list by GUICheckBox::SetGroup;
+  // other items are skipped. Until the check-box kind exists no item takes a group.
   return 0;
 }
 

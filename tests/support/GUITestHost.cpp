@@ -47,7 +47,9 @@ GUIHostServices::GUIHostServices(const Options& options) : m_services(new State)
     s.window.emplace();
     EXPECT_TRUE(s.window->Open("QuorvaneGUITest", int(options.width), int(options.height), false)) << "no OpenGL";
   } else {
-    s.recording.emplace();
+    D3D8RecordingConfig config;
+    config.adapter.sampleTypes = {D3DMULTISAMPLE_4_SAMPLES};  // so antialiasing can be switched
+    s.recording.emplace(config);
     EXPECT_TRUE(s.recording->Init(WindowedSettings(options.width, options.height)));
   }
   s.runDir = std::filesystem::current_path();
@@ -120,8 +122,9 @@ void GUITestHost::WriteFile(const std::string& name, const std::string& bytes) c
 }
 
 void GUITestHost::WriteTexture(const std::string& name, int width, int height, uint32_t argb) const {
-  std::filesystem::create_directories(Path("Textures"));
-  WritePng(Path("Textures/" + name), std::vector<uint32_t>(size_t(width) * size_t(height), argb), width, height);
+  const std::string path = Path("Textures/" + name);
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  WritePng(path, std::vector<uint32_t>(size_t(width) * size_t(height), argb), width, height);
 }
 
 void GUITestHost::WriteSound(const std::string& name, double seconds) const {
