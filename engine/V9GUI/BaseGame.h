@@ -18,7 +18,8 @@ class CBaseGame : public Singleton<CBaseGame> {
   // Releases the debug font.
   virtual ~CBaseGame();
 
-  // The cursor and a new GUI manager in the game's Lua state, which then runs "StartGUI.lua".
+  // The cursor and a new GUI manager in the game's Lua state, which then runs "StartGUI.lua". A
+  // GUI manager there was is deleted first, so neither this nor Shutdown is for a GUI handler.
   virtual bool Init(lua_State* L);
   // Deletes the GUI manager and the cursor.
   virtual bool Shutdown();

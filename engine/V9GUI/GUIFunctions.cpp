@@ -41,8 +41,9 @@ UserInterface* Screen() { return GUIManager::CurrentScreen(); }
 
 uint32_t CheckId(lua_State* L, int index) { return LuaToId(LuaCheckNumber(L, index)); }
 
-// --- Item kinds. Each reads its further arguments (from index 3) and builds the item, which the
-// caller then owns. A missing image throws the screen's CError*; the half-built item goes with it.
+// --- Item kinds. Each reads and checks its further arguments (from index 3) first, then builds the
+// item, which the caller owns. A missing image throws the screen's CError*; the half-built item
+// goes with it. A new kind is one line of kItemKinds.
 
 template <class Kind>
 GUIItem* WithTexture(const char* image) {

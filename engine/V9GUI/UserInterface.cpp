@@ -72,8 +72,10 @@ void UserInterface::LoadScript(const char* name) {
 }
 
 void UserInterface::SetEventHandler(const char* name) {
-  m_handler = name ? name : "";
-  m_hasHandler = name != nullptr;
+  if (name)
+    m_handler = name;
+  else
+    m_handler.reset();
 }
 
 GUIItem* UserInterface::FindItem(uint32_t id) const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class UserInterface {
   void LoadScript(const char* name);
   void SetEventHandler(const char* name);
   // Null until the script sets one.
-  const char* GetEventHandler() const { return m_hasHandler ? m_handler.c_str() : nullptr; }
+  const char* GetEventHandler() const { return m_handler ? m_handler->c_str() : nullptr; }
 
   GUIItem* FindItem(uint32_t id) const;
   // Stores item under id, which it takes over, and sets its id; an item that had the id is deleted.
@@ -95,8 +96,7 @@ class UserInterface {
   std::map<uint32_t, GUIItem*> m_items;   // owned; walks go in ascending unsigned id order
   std::map<int32_t, IMaterial*> m_panes;  // one reference each
   std::map<std::string, PaneImage> m_paneImages;
-  std::string m_handler;
-  bool m_hasHandler = false;
+  std::optional<std::string> m_handler;
   float m_divisorX = 1, m_divisorY = 1;
   float m_timerLeft = 0;
   bool m_timerRunning = false;

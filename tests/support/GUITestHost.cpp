@@ -165,22 +165,27 @@ void GUITestHost::Run(const std::string& code) {
 }
 
 double GUITestHost::Number(const std::string& expression) {
-  lua_State* L = Lua();
-  EXPECT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
-  EXPECT_EQ(LuaProtectedCall(L, 0, 1), 0);
-  double value = lua_tonumber(L, -1);
-  lua_pop(L, 1);
+  PushValue(expression);
+  const double value = lua_tonumber(Lua(), -1);
+  lua_pop(Lua(), 1);
   return value;
 }
 
 std::string GUITestHost::String(const std::string& expression) {
-  lua_State* L = Lua();
-  EXPECT_EQ(luaL_loadstring(L, ("return " + expression).c_str()), 0);
-  EXPECT_EQ(LuaProtectedCall(L, 0, 1), 0);
-  const char* text = lua_tostring(L, -1);
+  PushValue(expression);
+  const char* text = lua_tostring(Lua(), -1);
   std::string value = text ? text : "(nil)";
-  lua_pop(L, 1);
+  lua_pop(Lua(), 1);
   return value;
+}
+
+void GUITestHost::PushValue(const std::string& expression) {
+  lua_State* L = Lua();
+  if (luaL_loadstring(L, ("return " + expression).c_str()) != 0 || LuaProtectedCall(L, 0, 1) != 0) {
+    ADD_FAILURE() << expression << ": " << lua_tostring(L, -1);
+    lua_pop(L, 1);
+    lua_pushnil(L);
+  }
 }
 
 std::vector<std::string> GUITestHost::TakeEvents() {

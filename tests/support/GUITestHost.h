@@ -87,6 +87,9 @@ class GUITestHost : private GUIHostServices, public CBaseGame {
   UserInterface* Screen() const;
 
  private:
+  // The value of expression on top of the stack; nil, and a test failure, when it fails.
+  void PushValue(const std::string& expression);
+
   int m_mouseX = 0, m_mouseY = 0;
   uint32_t m_buttons = 0;
   uint32_t m_width, m_height;
