@@ -6,6 +6,7 @@
 
 #include "Graphics/IGraphicsRenderer.h"
 #include "support/GUITestHost.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -58,6 +59,10 @@ BENCHMARK(BM_GUIDraw_Recording)->Unit(benchmark::kMicrosecond);
 
 // A whole frame as the game runs it: update, clear, the GUI and the cursor, present.
 void BM_GUIFrame_OpenGL(benchmark::State& state) {
+  if (!testsupport::HaveDisplay()) {
+    state.SkipWithError("no display");
+    return;
+  }
   GUITestHost host(GUITestHost::Options{800, 600, true});
   StartScreen(&host);
   IGraphicsRenderer* renderer = host.Renderer();

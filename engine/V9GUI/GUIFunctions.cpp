@@ -379,7 +379,7 @@ int w_GetFirstFile(lua_State* L) {
   const intptr_t search = _findfirst(pattern, &found);
   if (search == -1) {
     const int error = errno;
-    if (error != ENOENT) ThrowError(kErrorFile, kLineFileSearch, "errno is %d", error);
+    if (error != ENOENT) THROW_ERROR_AT(kErrorFile, kLineFileSearch, "errno is %d", error);
     return PushNextFile(L);
   }
   do {

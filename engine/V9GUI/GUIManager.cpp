@@ -43,7 +43,7 @@ constexpr ChunkErrors kStringErrors = {{840, "Lua Error - String Load\nString:%s
   const char* text = lua_tostring(L, -1);
   const std::string message = text ? text : "";
   lua_pop(L, 1);
-  ThrowError(kErrorFile, failure.line, failure.format, subject, message.c_str());
+  THROW_ERROR_AT(kErrorFile, failure.line, failure.format, subject, message.c_str());
 }
 
 // printf's "%f", except that a value with no such text is written as a Lua expression of it.
@@ -199,7 +199,7 @@ std::string GUIManager::FindScript(const char* name) {
       if (Opens(candidate)) return candidate;
     }
   }
-  ThrowError(kErrorFile, kLineSearchFailed, "Script Search failed\nScript Name:%s\n", name ? name : "");
+  THROW_ERROR_AT(kErrorFile, kLineSearchFailed, "Script Search failed\nScript Name:%s\n", name ? name : "");
 }
 
 void GUIManager::RunScriptFile(const char* name, bool search) {

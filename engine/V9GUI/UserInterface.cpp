@@ -18,7 +18,7 @@
 
 namespace {
 
-// The locations this file's error reports have always named.
+// The location this file's error report has always named; the report carries no message.
 constexpr char kErrorFile[] = "UserInterface";
 constexpr int kLineNoSuchPane = 289;
 

@@ -11,6 +11,7 @@
 #include "V9GUI/UserInterface.h"
 #include "support/GLTestSupport.h"
 #include "support/GUITestHost.h"
+#include "support/TestSupport.h"
 
 using testsupport::BackBuffer;
 using testsupport::GUITestHost;
@@ -59,6 +60,7 @@ void ExpectRect(const BackBuffer& frame, const int32_t* rect, uint32_t colour) {
 }  // namespace
 
 TEST_P(GUIScreenGLTest, ItemsStandWhereTheirRectanglesSay) {
+  if (!testsupport::HaveDisplay()) GTEST_SKIP() << "no display";
   const auto [width, height] = GetParam();
   const std::filesystem::path output = std::filesystem::current_path();
   GUITestHost host(GUITestHost::Options{width, height, true});
