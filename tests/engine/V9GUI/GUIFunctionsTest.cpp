@@ -98,6 +98,7 @@ TEST_F(GUIFunctionsTest, NumbersBecomeIntegersTowardZeroAndDefinedForAnyValue) {
 }
 
 TEST_F(GUIFunctionsTest, WithoutACurrentScreenTheScreenFunctionsDoNothing) {
+  EXPECT_EQ(Error("assert(HitTest(0, 0).n == 0 and HitTest(0, 0)[1] == nil)"), "");  // an empty screen
   host.Manager()->DeleteAllScreens();
   for (const char* call :
        {"CreateItem(1, 'Sprite', 'a.png')", "DeleteItem(1)", "SetItemPosition(1, 0, 0, 1, 1)", "SetEventHandler('f')",
