@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "rules/BitMoveGen.h"
 #include "rules/Evaluate.h"
 
 namespace {
@@ -35,11 +36,29 @@ struct Zobrist {
 };
 const Zobrist g_zobrist;
 
-uint64_t HashNode(const BoardNode& node, bool forced) {
-  uint64_t h = node.side == SIDE_FIRST ? 0 : g_zobrist.secondToMove;
+// The keys by bit of the bit board, for each piece code.
+struct BitKeys {
+  uint64_t piece[4][64] = {};
+  BitKeys() {
+    for (int index = 0; index < kBoardSquares; ++index)
+      for (int code = 0; code < 4; ++code) piece[code][SquareBit(index)] = g_zobrist.piece[index][code];
+  }
+};
+const BitKeys g_bitKeys;
+
+uint64_t HashPieces(uint64_t bits, const uint64_t* keys) {
+  uint64_t h = 0;
+  for (; bits != 0; bits &= bits - 1) h ^= keys[LowestBit(bits)];
+  return h;
+}
+
+uint64_t HashNode(const BitPosition& p, bool forced) {
+  uint64_t h = p.mover == 0 ? 0 : g_zobrist.secondToMove;
   if (forced) h ^= g_zobrist.forced;
-  for (int i = 0; i < kBoardSquares; ++i)
-    if (node.squares[i] < 4) h ^= g_zobrist.piece[i][node.squares[i]];
+  h ^= HashPieces(p.pieces[0] & ~p.kings, g_bitKeys.piece[PIECE_FIRST_MAN]);
+  h ^= HashPieces(p.pieces[0] & p.kings, g_bitKeys.piece[PIECE_FIRST_KING]);
+  h ^= HashPieces(p.pieces[1] & ~p.kings, g_bitKeys.piece[PIECE_SECOND_MAN]);
+  h ^= HashPieces(p.pieces[1] & p.kings, g_bitKeys.piece[PIECE_SECOND_KING]);
   return h;
 }
 
@@ -123,11 +142,12 @@ int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta,
   return best;
 }
 
-int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth) {
+int32_t Search::Negamax(const BitPosition& node, int32_t alpha, int32_t beta, uint32_t depth) {
   ++nodes;
   if (Aborted()) return 0;
   if (depth == 0) return EvaluateBoard(node);
-  uint64_t key = HashNode(node, m_ctx.forcedCapture);
+  const bool forced = m_ctx.forcedCapture;
+  uint64_t key = HashNode(node, forced);
   TranspositionTable::Entry& slot = m_table->Slot(key);
   uint8_t hint = 255;
   if (slot.key == key && slot.bound != TranspositionTable::NONE) {
@@ -138,13 +158,13 @@ int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint
     }
     hint = slot.best;
   }
-  MoveList* children = m_ctx.GenerateMoves(node);
+  BitMoveStack& moves = m_ctx.BitMoves();
+  const uint32_t first = moves.Size();
+  const uint32_t count = GenerateBitMoves(node, forced, moves);
   int32_t best;
-  uint32_t count = children->count;
   if (count == 0) {
     best = EvaluateBoard(node);
     if (best < -16) best += 16;
-    m_ctx.FreeMoveList(children);
     return best;  // exact at every depth: no need to store
   }
   // The remembered best child first, then the rest in generation order.
@@ -158,7 +178,7 @@ int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint
   best = alpha;
   uint8_t bestIndex = 255;
   for (uint32_t k = 0; k < n && best < beta; ++k) {
-    int32_t v = -Negamax(*children->nodes[order[k]], -beta, -best, depth - 1);
+    int32_t v = -Negamax(Play(node, moves[first + order[k]]), -beta, -best, depth - 1);
     if (m_aborted) break;
     if (v > best) {
       best = v;
@@ -166,10 +186,10 @@ int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint
     }
   }
   for (uint32_t i = ordered; i < count && best < beta && !m_aborted; ++i) {
-    int32_t v = -Negamax(*children->nodes[i], -beta, -best, depth - 1);
+    int32_t v = -Negamax(Play(node, moves[first + i]), -beta, -best, depth - 1);
     if (!m_aborted && v > best) best = v;
   }
-  m_ctx.FreeMoveList(children);
+  moves.Truncate(first);
   if (m_aborted) return 0;
   TranspositionTable::Entry& entry = m_table->Slot(key);
   entry.key = key;
@@ -195,7 +215,7 @@ int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) 
   for (uint32_t k = 0; k < count; ++k) {
     uint32_t i = order[k];
     int32_t floor = best == -kInfinity ? -kInfinity : best - 1;
-    int32_t v = -Negamax(*children->nodes[i], -kInfinity, -floor, depth - 1);
+    int32_t v = -Negamax(m_rootPositions[i], -kInfinity, -floor, depth - 1);
     if (m_aborted) return 0;
     values[i] = v;
     if (v > best) best = v;
@@ -226,6 +246,8 @@ MoveList* Search::Run(const BoardNode& position, uint32_t depth, bool plain) {
       }
     } else {
       if (!m_table) m_table.reset(new TranspositionTable);
+      m_rootPositions.clear();
+      for (uint32_t i = 0; i < count; ++i) m_rootPositions.push_back(ToBitPosition(*children->nodes[i]));
       // Shallower passes first: they fill the table with the moves to try first.
       for (uint32_t d = 1; d <= depth && !m_aborted; ++d) best = SearchRoot(children, d, values.data());
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "rules/Bitboard.h"
 #include "rules/Board.h"
 #include "rules/MoveGen.h"
 
@@ -55,7 +56,7 @@ class Search {
   uint64_t nodes = 0;
 
  private:
-  int32_t Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
+  int32_t Negamax(const BitPosition& node, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t SearchRoot(MoveList* children, uint32_t depth, int32_t* values);
   bool Aborted();
@@ -66,6 +67,7 @@ class Search {
   std::unique_ptr<TranspositionTable> m_table;
   std::vector<int32_t> m_rootValues;
   std::vector<uint32_t> m_rootOrder;
+  std::vector<BitPosition> m_rootPositions;  // the root's children, converted once
 };
 
 // Keeps only the moves of the highest tie-break score, their search value restored.
