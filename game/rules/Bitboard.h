@@ -36,6 +36,23 @@ inline int BitCount(uint64_t v) {
 #endif
 }
 
+// The bit counts of two words, added.
+inline int BitCount2(uint64_t a, uint64_t b) {
+#if defined(__POPCNT__)
+  return __builtin_popcountll(a) + __builtin_popcountll(b);
+#else
+  // Counts per 4 bits (at most 8 for the two words), then per byte; 128 bits keep the sum of the
+  // bytes below 256.
+  auto nibbles = [](uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ull);
+    return (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  };
+  uint64_t sum = nibbles(a) + nibbles(b);
+  sum = (sum & 0x0F0F0F0F0F0F0F0Full) + ((sum >> 4) & 0x0F0F0F0F0F0F0F0Full);
+  return static_cast<int>((sum * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 struct BitPosition {
   uint64_t pieces[2];  // the first side's, the second side's
   uint64_t kings;      // of both sides

@@ -4,13 +4,18 @@
 
 namespace {
 
+// depth >= 2; the last ply is counted, not made.
+template <int Mover>
 uint64_t PerftBits(BitMoveStack& moves, const BitPosition& position, int depth, bool forced) {
-  // The last ply is counted, not made.
-  if (depth == 1) return CountBitMoves(position, forced);
   const uint32_t first = moves.Size();
-  const uint32_t end = first + GenerateBitMoves(position, forced, moves);
+  const uint32_t end = first + bitgen::Generate<Mover>(position, forced, moves);
   uint64_t total = 0;
-  for (uint32_t i = first; i < end; ++i) total += PerftBits(moves, Play(position, moves[i]), depth - 1, forced);
+  if (depth == 2) {
+    for (uint32_t i = first; i < end; ++i) total += bitgen::Count<1 - Mover>(Play(position, moves[i]), forced);
+  } else {
+    for (uint32_t i = first; i < end; ++i)
+      total += PerftBits<1 - Mover>(moves, Play(position, moves[i]), depth - 1, forced);
+  }
   moves.Truncate(first);
   return total;
 }
@@ -19,5 +24,9 @@ uint64_t PerftBits(BitMoveStack& moves, const BitPosition& position, int depth, 
 
 uint64_t Perft(SearchContext& context, const BoardNode& node, int depth) {
   if (depth <= 0) return 1;
-  return PerftBits(context.BitMoves(), ToBitPosition(node), depth, context.forcedCapture);
+  const BitPosition position = ToBitPosition(node);
+  const bool forced = context.forcedCapture;
+  if (depth == 1) return CountBitMoves(position, forced);
+  return position.mover == 0 ? PerftBits<0>(context.BitMoves(), position, depth, forced)
+                             : PerftBits<1>(context.BitMoves(), position, depth, forced);
 }

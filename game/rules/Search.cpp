@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int32_t kInfinity = 40000;
+// The abort flag is read once in so many nodes (about every 0.1 ms).
+constexpr uint64_t kAbortPollMask = 1023;
 
 const LevelRow kShippedLevels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
                                      {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
@@ -59,6 +61,23 @@ uint64_t HashNode(const BitPosition& p, bool forced) {
   h ^= HashPieces(p.pieces[0] & p.kings, g_bitKeys.piece[PIECE_FIRST_KING]);
   h ^= HashPieces(p.pieces[1] & ~p.kings, g_bitKeys.piece[PIECE_SECOND_MAN]);
   h ^= HashPieces(p.pieces[1] & p.kings, g_bitKeys.piece[PIECE_SECOND_KING]);
+  return h;
+}
+
+// The change of HashNode that `move` makes to `p`.
+uint64_t HashMove(const BitPosition& p, const BitMove& move) {
+  const int own = p.mover, other = 1 - p.mover;
+  const uint8_t man = own == 0 ? PIECE_FIRST_MAN : PIECE_SECOND_MAN;
+  uint64_t h = g_zobrist.secondToMove;
+  if (move.mover != 0) {
+    uint64_t from = move.mover & p.pieces[own], to = move.mover ^ from;
+    bool king = (from & p.kings) != 0;
+    h ^= g_bitKeys.piece[man + king][LowestBit(from)];
+    h ^= g_bitKeys.piece[man + (king || (move.kings & to) != 0)][LowestBit(to)];
+  }
+  const uint8_t theirMan = other == 0 ? PIECE_FIRST_MAN : PIECE_SECOND_MAN;
+  h ^= HashPieces(move.taken & ~p.kings, g_bitKeys.piece[theirMan]);
+  h ^= HashPieces(move.taken & p.kings, g_bitKeys.piece[theirMan + 1]);
   return h;
 }
 
@@ -142,14 +161,11 @@ int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta,
   return best;
 }
 
-int32_t Search::Negamax(const BitPosition& node, int32_t alpha, int32_t beta, uint32_t depth) {
-  ++nodes;
-  if (Aborted()) return 0;
+int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth) {
+  if ((++nodes & kAbortPollMask) == 0 && Aborted()) return 0;
   if (depth == 0) return EvaluateBoard(node);
-  const bool forced = m_ctx.forcedCapture;
-  uint64_t key = HashNode(node, forced);
   TranspositionTable::Entry& slot = m_table->Slot(key);
-  uint8_t hint = 255;
+  uint32_t hint = 255;
   if (slot.key == key && slot.bound != TranspositionTable::NONE) {
     if (slot.depth == depth) {
       if (slot.bound == TranspositionTable::EXACT) return slot.value;
@@ -160,34 +176,35 @@ int32_t Search::Negamax(const BitPosition& node, int32_t alpha, int32_t beta, ui
   }
   BitMoveStack& moves = m_ctx.BitMoves();
   const uint32_t first = moves.Size();
-  const uint32_t count = GenerateBitMoves(node, forced, moves);
-  int32_t best;
+  const uint32_t count = GenerateBitMoves(node, m_ctx.forcedCapture, moves);
   if (count == 0) {
-    best = EvaluateBoard(node);
-    if (best < -16) best += 16;
-    return best;  // exact at every depth: no need to store
+    int32_t value = EvaluateBoard(node);
+    return value < -16 ? value + 16 : value;  // exact at every depth: no need to store
   }
-  // The remembered best child first, then the rest in generation order.
-  // Orders the first 255 children; any beyond (never seen in play) follow in generation order.
-  const uint32_t ordered = count < 255 ? count : 255;
-  uint8_t order[255];
-  uint32_t n = 0;
-  if (hint < ordered) order[n++] = hint;
-  for (uint32_t i = 0; i < ordered; ++i)
-    if (i != hint) order[n++] = static_cast<uint8_t>(i);
-  best = alpha;
-  uint8_t bestIndex = 255;
-  for (uint32_t k = 0; k < n && best < beta; ++k) {
-    int32_t v = -Negamax(Play(node, moves[first + order[k]]), -beta, -best, depth - 1);
-    if (m_aborted) break;
+  // The remembered best child first, then the rest in generation order. The table keeps the
+  // best of the first 255 children only (never more seen in play).
+  if (hint >= count) hint = 255;
+  int32_t best = alpha;
+  uint32_t bestIndex = 255;
+  for (uint32_t k = 0; k <= count && best < beta; ++k) {
+    // Step 0 is the remembered child; steps 1.. the children in order, that one left out.
+    uint32_t i = k == 0 ? hint : k - 1;
+    if (i == 255 || (k > 0 && i == hint)) continue;
+    const BitMove move = moves[first + i];
+    const BitPosition child = Play(node, move);
+    int32_t v;
+    if (depth == 1) {
+      // The children are leaves: counted and rated here rather than called.
+      if ((++nodes & kAbortPollMask) == 0 && Aborted()) break;
+      v = -EvaluateBoard(child);
+    } else {
+      v = -Negamax(child, key ^ HashMove(node, move), -beta, -best, depth - 1);
+      if (m_aborted) break;
+    }
     if (v > best) {
       best = v;
-      bestIndex = order[k];
+      if (i < 255) bestIndex = i;
     }
-  }
-  for (uint32_t i = ordered; i < count && best < beta && !m_aborted; ++i) {
-    int32_t v = -Negamax(Play(node, moves[first + i]), -beta, -best, depth - 1);
-    if (!m_aborted && v > best) best = v;
   }
   moves.Truncate(first);
   if (m_aborted) return 0;
@@ -197,7 +214,7 @@ int32_t Search::Negamax(const BitPosition& node, int32_t alpha, int32_t beta, ui
   entry.depth = static_cast<uint8_t>(depth);
   entry.bound = best <= alpha ? TranspositionTable::UPPER
                               : (best >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT);
-  entry.best = bestIndex != 255 ? bestIndex : hint;
+  entry.best = static_cast<uint8_t>(bestIndex != 255 ? bestIndex : hint);
   return best;
 }
 
@@ -215,7 +232,8 @@ int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) 
   for (uint32_t k = 0; k < count; ++k) {
     uint32_t i = order[k];
     int32_t floor = best == -kInfinity ? -kInfinity : best - 1;
-    int32_t v = -Negamax(m_rootPositions[i], -kInfinity, -floor, depth - 1);
+    const BitPosition& child = m_rootPositions[i];
+    int32_t v = -Negamax(child, HashNode(child, m_ctx.forcedCapture), -kInfinity, -floor, depth - 1);
     if (m_aborted) return 0;
     values[i] = v;
     if (v > best) best = v;

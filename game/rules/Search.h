@@ -56,7 +56,7 @@ class Search {
   uint64_t nodes = 0;
 
  private:
-  int32_t Negamax(const BitPosition& node, int32_t alpha, int32_t beta, uint32_t depth);
+  int32_t Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t SearchRoot(MoveList* children, uint32_t depth, int32_t* values);
   bool Aborted();
