@@ -3,8 +3,8 @@
 //   selfplay [-g games] [-t threads] [-l first-last] [-p plies] [-k keep] [-s seed] [-m movesfile]
 // Game g plays at level first + g mod (last - first + 1) with the random picks of seed + g, so a
 // run is the same whatever the thread count. Prints the time of the searches, a digest of every
-// move played (equal digests: the same games) and the slowest searches as placements for the
-// benchmark's position set.
+// move played and one of every search's list of best moves (equal digests: the same games, the
+// same lists) and the slowest searches as placements for the benchmark's position set.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -46,7 +46,8 @@ struct GameRecord {
   int level = 0;
   int plies = 0;
   const char* end = "";
-  uint64_t digest = 0;
+  uint64_t digest = 0;         // of the moves played
+  uint64_t resultDigest = 0;   // of every search's whole list of best moves, scores included
   std::string moves;  // square numbers, one move per word
   std::vector<SlowSearch> slowest;
   std::vector<double> times;
@@ -106,7 +107,7 @@ GameRecord PlayGame(int game, int level, const Options& options, SearchContext& 
   engine.SetEventCallback(NoteEnd);
   t_end = nullptr;
   std::mt19937 pick(options.seed + static_cast<uint32_t>(game));
-  uint64_t digest = 0xCBF29CE484222325ull;
+  uint64_t digest = 0xCBF29CE484222325ull, results = digest;
   for (int ply = 0; ply < options.plies && t_end == nullptr; ++ply) {
     BoardNode position;
     CopyBoardNode(position, engine.GetSearchPosition());
@@ -116,6 +117,11 @@ GameRecord PlayGame(int game, int level, const Options& options, SearchContext& 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     record.times.push_back(seconds);
     KeepSlowest(record.slowest, {seconds, game, level, ply, depth, position}, options.keep);
+    for (uint32_t i = 0; result != nullptr && i < result->count; ++i) {
+      for (int square : BuildMovePath(*result->nodes[i])) results = Mix(results, static_cast<uint64_t>(square));
+      results = Mix(results, static_cast<uint64_t>(static_cast<uint32_t>(result->nodes[i]->score)) << 8);
+    }
+    results = Mix(results, 255);
     if (result == nullptr || result->count == 0) {
       context.FreeMoveList(result);
       t_end = "won";
@@ -137,6 +143,7 @@ GameRecord PlayGame(int game, int level, const Options& options, SearchContext& 
   engine.SetEventCallback(nullptr);
   record.end = t_end != nullptr ? t_end : "unfinished";
   record.digest = digest;
+  record.resultDigest = results;
   return record;
 }
 
@@ -212,7 +219,7 @@ int main(int argc, char** argv) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::fprintf(stderr, "\n");
 
-  uint64_t digest = 0xCBF29CE484222325ull;
+  uint64_t digest = 0xCBF29CE484222325ull, results = digest;
   std::vector<double> times;
   std::vector<SlowSearch> slowest;
   int ends[3] = {0, 0, 0};
@@ -220,6 +227,7 @@ int main(int argc, char** argv) {
   for (size_t g = 0; g < records.size(); ++g) {
     const GameRecord& r = records[g];
     digest = Mix(digest, r.digest);
+    results = Mix(results, r.resultDigest);
     times.insert(times.end(), r.times.begin(), r.times.end());
     for (const SlowSearch& s : r.slowest) KeepSlowest(slowest, s, options.keep);
     ends[std::strcmp(r.end, "won") == 0 ? 0 : (std::strcmp(r.end, "drawn") == 0 ? 1 : 2)]++;
@@ -243,7 +251,8 @@ int main(int argc, char** argv) {
     std::printf("median %.2f ms, 99th %.1f ms, slowest %.3f s; over 0.1 s: %d, over 0.5 s: %d, over 1 s: %d\n",
                 1e3 * times[times.size() / 2], 1e3 * times[times.size() * 99 / 100], times.back(), over[0], over[1],
                 over[2]);
-  std::printf("move digest %016llx\n", static_cast<unsigned long long>(digest));
+  std::printf("move digest %016llx, result digest %016llx\n", static_cast<unsigned long long>(digest),
+              static_cast<unsigned long long>(results));
   std::printf("slowest searches:\n");
   for (const SlowSearch& s : slowest) {
     std::printf("  %.3f s  game %d level %d move %d depth %u  ", s.seconds, s.game, s.level, s.ply, s.depth);

@@ -1,5 +1,7 @@
 #include "rules/Evaluate.h"
 
+#include "rules/BitMoveGen.h"
+
 namespace {
 
 // Squares 1 and 5 of the first side's back row, 58 and 62 of the second's.
@@ -13,7 +15,61 @@ int32_t SideTotal(uint64_t pieces, uint64_t kings, uint64_t backRow) {
          ((pieces & ~kings & backRow) == backRow ? 2 : 0);
 }
 
+constexpr int32_t kNoSlide = -100;
+
+// The most a slide can add to the mover's total, read from the masks: 3 for a man crowning, 1
+// for a king leaving an edge row (11 to 12), 0 for a plain slide, -1 for a king onto an edge row,
+// -2 for a man leaving the back-row pair; kNoSlide when there is no slide.
+template <int Mover>
+int32_t BestSlideGain(const bitgen::SideView<Mover>& side) {
+  using bitgen::CanSlide;
+  constexpr bool kFirst = Mover == 0;
+  constexpr int kAhead1 = kFirst ? UP_LEFT : DOWN_LEFT, kAhead2 = kFirst ? UP_RIGHT : DOWN_RIGHT;
+  constexpr int kBack1 = kFirst ? DOWN_LEFT : UP_LEFT, kBack2 = kFirst ? DOWN_RIGHT : UP_RIGHT;
+  auto menCan = [&](uint64_t men, uint64_t to) { return (CanSlide<kAhead1>(men, to) | CanSlide<kAhead2>(men, to)) != 0; };
+  auto kingsCan = [&](uint64_t kings, uint64_t to) {
+    return (CanSlide<kAhead1>(kings, to) | CanSlide<kAhead2>(kings, to) | CanSlide<kBack1>(kings, to) |
+            CanSlide<kBack2>(kings, to)) != 0;
+  };
+  const uint64_t men = side.own & ~side.kings;
+  const uint64_t edgeKings = side.kings & kCrowningRowBits, innerKings = side.kings & ~kCrowningRowBits;
+  const uint64_t inner = side.empty & ~kCrowningRowBits;  // a man ahead on the far row crowns
+  const uint64_t backRow = kBackRowBits[Mover];
+  const uint64_t backPair = (men & backRow) == backRow ? backRow : 0;
+  if (menCan(men, side.empty & kCrowningRowBits)) return 3;
+  if (edgeKings != 0 && kingsCan(edgeKings, side.empty)) return 1;
+  if (menCan(men & ~backPair, inner) || (innerKings != 0 && kingsCan(innerKings, inner))) return 0;
+  if (innerKings != 0 && kingsCan(innerKings, side.empty)) return -1;
+  if (menCan(backPair, inner)) return -2;
+  return kNoSlide;
+}
+
+template <int Mover>
+int32_t OnePly(const BitPosition& p, bool forced, BitMoveStack& moves) {
+  const bitgen::SideView<Mover> side(p);
+  if (side.jumpers != 0) {
+    // Captures are made and rated (without forced capture the slides come with them).
+    const uint32_t first = moves.Size();
+    const uint32_t end = first + bitgen::Generate<Mover>(p, forced, moves);
+    int32_t best = -40000;
+    for (uint32_t i = first; i < end; ++i) {
+      int32_t v = -EvaluateBoard(Play(p, moves[i]));
+      if (v > best) best = v;
+    }
+    moves.Truncate(first);
+    return best;
+  }
+  const int32_t here = EvaluateBoard(p);
+  const int32_t gain = BestSlideGain(side);
+  if (gain == kNoSlide) return here < -16 ? here + 16 : here;
+  return here + gain;
+}
+
 }  // namespace
+
+int32_t EvaluateOnePly(const BitPosition& position, bool forced, BitMoveStack& moves) {
+  return position.mover == 0 ? OnePly<0>(position, forced, moves) : OnePly<1>(position, forced, moves);
+}
 
 int32_t EvaluateBoard(const BoardNode& node) {
   const uint8_t* sq = node.squares;

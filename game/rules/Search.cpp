@@ -6,12 +6,15 @@
 
 #include "rules/BitMoveGen.h"
 #include "rules/Evaluate.h"
+#include "rules/TranspositionTable.h"
 
 namespace {
 
 constexpr int32_t kInfinity = 40000;
 // The abort flag is read once in so many nodes (about every 0.1 ms).
 constexpr uint64_t kAbortPollMask = 1023;
+// 2^18 buckets of four entries: 16 MB.
+constexpr uint32_t kTableLog2Buckets = 18;
 
 const LevelRow kShippedLevels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
                                      {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
@@ -108,28 +111,6 @@ void SearchDepth::Raise(int32_t delta) {
   Adjust(delta);
 }
 
-// Values depend only on the position, the remaining depth and the capture rule, so entries
-// stay valid between searches. A value is used only at its own depth; any entry orders moves.
-class TranspositionTable {
- public:
-  enum Bound : uint8_t { NONE = 0, EXACT, LOWER, UPPER };
-  struct Entry {
-    uint64_t key;
-    int32_t value;
-    uint8_t depth;
-    uint8_t bound;
-    uint8_t best;  // index of the best child in generation order, 255 none
-    uint8_t pad;
-  };
-  static constexpr size_t kSize = size_t(1) << 19;
-
-  TranspositionTable() : m_entries(kSize) {}
-  Entry& Slot(uint64_t key) { return m_entries[key & (kSize - 1)]; }
-
- private:
-  std::vector<Entry> m_entries;
-};
-
 Search::Search(SearchContext& context, const std::atomic<bool>* abort)
     : m_ctx(context), m_abort(abort) {}
 
@@ -161,18 +142,20 @@ int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta,
   return best;
 }
 
+// Fail-soft alpha-beta: a value <= alpha bounds the true one from above, >= beta from below, and
+// is exact between. Windows wider than one point search the first child with the whole window
+// and the others with a null window first.
 int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth) {
   if ((++nodes & kAbortPollMask) == 0 && Aborted()) return 0;
-  if (depth == 0) return EvaluateBoard(node);
-  TranspositionTable::Entry& slot = m_table->Slot(key);
+  if (depth <= 1) return depth == 0 ? EvaluateBoard(node) : EvaluateOnePly(node, m_ctx.forcedCapture, m_ctx.BitMoves());
   uint32_t hint = 255;
-  if (slot.key == key && slot.bound != TranspositionTable::NONE) {
-    if (slot.depth == depth) {
-      if (slot.bound == TranspositionTable::EXACT) return slot.value;
-      if (slot.bound == TranspositionTable::LOWER && slot.value >= beta) return slot.value;
-      if (slot.bound == TranspositionTable::UPPER && slot.value <= alpha) return slot.value;
+  if (const TranspositionTable::Entry* e = m_table->Probe(key, depth)) {
+    if (e->depth == depth) {
+      if (e->lower >= beta) return e->lower;
+      if (e->upper <= alpha) return e->upper;
+      if (e->lower == e->upper) return e->lower;
     }
-    hint = slot.best;
+    hint = e->best;
   }
   BitMoveStack& moves = m_ctx.BitMoves();
   const uint32_t first = moves.Size();
@@ -181,48 +164,82 @@ int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, in
     int32_t value = EvaluateBoard(node);
     return value < -16 ? value + 16 : value;  // exact at every depth: no need to store
   }
-  // The remembered best child first, then the rest in generation order. The table keeps the
-  // best of the first 255 children only (never more seen in play).
   if (hint >= count) hint = 255;
-  int32_t best = alpha;
+  // The table's move first, then the others by their history, ties in generation order.
+  if (m_order.size() < first + count) m_order.resize(2 * (first + count));
+  const BitPosition* parent = &node;
+  auto historySlot = [this, parent](const BitMove& move) -> uint32_t& {
+    uint64_t from = move.mover & parent->pieces[parent->mover], to = move.mover ^ from;
+    return m_history[parent->mover][from != 0 ? LowestBit(from) : 63][to != 0 ? LowestBit(to) : 63];
+  };
+  for (uint32_t i = 0; i < count; ++i) {
+    uint64_t score = i == hint ? 0xFFFFFFFFull : historySlot(moves[first + i]);
+    m_order[first + i] = score << 32 | (0xFFFFFFFFu - i);
+  }
+  int32_t best = -kInfinity;
   uint32_t bestIndex = 255;
-  for (uint32_t k = 0; k <= count && best < beta; ++k) {
-    // Step 0 is the remembered child; steps 1.. the children in order, that one left out.
-    uint32_t i = k == 0 ? hint : k - 1;
-    if (i == 255 || (k > 0 && i == hint)) continue;
+  for (uint32_t k = 0; k < count; ++k) {
+    // The deeper plies grow the vector: its place is looked up again for each child.
+    uint64_t* order = m_order.data() + first;
+    uint32_t top = k;
+    for (uint32_t j = k + 1; j < count; ++j)
+      if (order[j] > order[top]) top = j;
+    std::swap(order[k], order[top]);
+    const uint32_t i = 0xFFFFFFFFu - static_cast<uint32_t>(order[k]);
     const BitMove move = moves[first + i];
     const BitPosition child = Play(node, move);
+    const int32_t floor = best > alpha ? best : alpha;
     int32_t v;
-    if (depth == 1) {
-      // The children are leaves: counted and rated here rather than called.
+    if (depth == 2) {
+      // The last ply is rated from the masks: counted and rated here rather than called.
       if ((++nodes & kAbortPollMask) == 0 && Aborted()) break;
-      v = -EvaluateBoard(child);
+      v = -EvaluateOnePly(child, m_ctx.forcedCapture, moves);
     } else {
-      v = -Negamax(child, key ^ HashMove(node, move), -beta, -best, depth - 1);
+      const uint64_t childKey = key ^ HashMove(node, move);
+      if (best == -kInfinity || beta - floor == 1) {
+        v = -Negamax(child, childKey, -beta, -floor, depth - 1);
+      } else {
+        v = -Negamax(child, childKey, -floor - 1, -floor, depth - 1);
+        if (v > floor && v < beta && !m_aborted) v = -Negamax(child, childKey, -beta, -floor, depth - 1);
+      }
       if (m_aborted) break;
     }
     if (v > best) {
       best = v;
-      if (i < 255) bestIndex = i;
+      bestIndex = i;
+      if (best >= beta) {
+        historySlot(move) += depth * depth;
+        break;
+      }
     }
   }
   moves.Truncate(first);
   if (m_aborted) return 0;
-  TranspositionTable::Entry& entry = m_table->Slot(key);
-  entry.key = key;
-  entry.value = best;
-  entry.depth = static_cast<uint8_t>(depth);
-  entry.bound = best <= alpha ? TranspositionTable::UPPER
-                              : (best >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT);
-  entry.best = static_cast<uint8_t>(bestIndex != 255 ? bestIndex : hint);
+  m_table->Store(key, depth, alpha, beta, best, bestIndex < 255 ? bestIndex : 255);
   return best;
 }
 
-// Searches every root child in the order of `values` from the last iteration; a child needs an
-// exact value only when it reaches the best so far, so later children search a window that
-// starts just below it. Fills values[i] (exact when >= the returned best).
-int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) {
-  uint32_t count = children->count;
+// One root child's value against `bound`: whether it is below, equal to or above it, from at
+// most two null-window searches of the child. Sets `value` to the exact value when equal,
+// and to a bound otherwise.
+Search::Against Search::CompareRootChild(uint32_t i, uint32_t depth, int32_t bound, int32_t& value) {
+  const BitPosition& child = m_rootPositions[i];
+  const uint64_t key = m_rootKeys[i];
+  value = -Negamax(child, key, -bound, -bound + 1, depth - 1);
+  if (value < bound) return BELOW;
+  value = -Negamax(child, key, -bound - 1, -bound, depth - 1);
+  if (value <= bound) {
+    value = bound;
+    return EQUAL;
+  }
+  return ABOVE;
+}
+
+// Every root child's value compared with the best: the best exactly, and each other child found
+// below it or equal to it (an exact value then) or above it (the new best, searched exactly).
+// The order is that of the last pass's values. Fills values[i]; returns the best.
+int32_t Search::SearchRoot(uint32_t depth, int32_t* values) {
+  const uint32_t count = static_cast<uint32_t>(m_rootPositions.size());
   std::vector<uint32_t>& order = m_rootOrder;
   order.resize(count);
   for (uint32_t i = 0; i < count; ++i) order[i] = i;
@@ -230,10 +247,10 @@ int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) 
                    [values](uint32_t a, uint32_t b) { return values[a] > values[b]; });
   int32_t best = -kInfinity;
   for (uint32_t k = 0; k < count; ++k) {
-    uint32_t i = order[k];
-    int32_t floor = best == -kInfinity ? -kInfinity : best - 1;
-    const BitPosition& child = m_rootPositions[i];
-    int32_t v = -Negamax(child, HashNode(child, m_ctx.forcedCapture), -kInfinity, -floor, depth - 1);
+    const uint32_t i = order[k];
+    int32_t v;
+    if (k == 0 || CompareRootChild(i, depth, best, v) == ABOVE)
+      v = -Negamax(m_rootPositions[i], m_rootKeys[i], -kInfinity, k == 0 ? kInfinity : -best, depth - 1);
     if (m_aborted) return 0;
     values[i] = v;
     if (v > best) best = v;
@@ -263,11 +280,20 @@ MoveList* Search::Run(const BoardNode& position, uint32_t depth, bool plain) {
         if (v > best) best = v;
       }
     } else {
-      if (!m_table) m_table.reset(new TranspositionTable);
+      if (!m_table) m_table.reset(new TranspositionTable(kTableLog2Buckets));
+      m_table->NewSearch();
+      // Older searches' cut-offs count for less.
+      for (auto& side : m_history)
+        for (auto& from : side)
+          for (uint32_t& count : from) count /= 8;
       m_rootPositions.clear();
-      for (uint32_t i = 0; i < count; ++i) m_rootPositions.push_back(ToBitPosition(*children->nodes[i]));
+      m_rootKeys.clear();
+      for (uint32_t i = 0; i < count; ++i) {
+        m_rootPositions.push_back(ToBitPosition(*children->nodes[i]));
+        m_rootKeys.push_back(HashNode(m_rootPositions.back(), m_ctx.forcedCapture));
+      }
       // Shallower passes first: they fill the table with the moves to try first.
-      for (uint32_t d = 1; d <= depth && !m_aborted; ++d) best = SearchRoot(children, d, values.data());
+      for (uint32_t d = 1; d <= depth && !m_aborted; ++d) best = SearchRoot(d, values.data());
     }
     if (!m_aborted) {
       for (uint32_t i = 0; i < count; ++i) {

@@ -58,7 +58,9 @@ class Search {
  private:
   int32_t Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
-  int32_t SearchRoot(MoveList* children, uint32_t depth, int32_t* values);
+  enum Against { BELOW, EQUAL, ABOVE };
+  Against CompareRootChild(uint32_t i, uint32_t depth, int32_t bound, int32_t& value);
+  int32_t SearchRoot(uint32_t depth, int32_t* values);
   bool Aborted();
 
   SearchContext& m_ctx;
@@ -68,6 +70,9 @@ class Search {
   std::vector<int32_t> m_rootValues;
   std::vector<uint32_t> m_rootOrder;
   std::vector<BitPosition> m_rootPositions;  // the root's children, converted once
+  std::vector<uint64_t> m_rootKeys;
+  std::vector<uint64_t> m_order;  // move order keys of every ply, beside the generated moves
+  uint32_t m_history[2][64][64] = {};  // cut-off counts by side, from and to bit
 };
 
 // Keeps only the moves of the highest tie-break score, their search value restored.

@@ -9,7 +9,7 @@
 #include "rules/Bench.h"
 
 namespace {
-constexpr uint64_t kBenchSignature = 15141178;
+constexpr uint64_t kBenchSignature = 3265885;
 }
 
 TEST(BenchSignature, TotalNodesOfTheFixedSet) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "rules/Evaluate.h"
@@ -162,4 +165,61 @@ TEST(Search, RaisedAbortLeavesNoResult) {
   EXPECT_EQ(search.Run(start, 8, true), nullptr);
   abort = false;
   EXPECT_FALSE(Best(context, search, start, 2, false).empty());
+}
+
+namespace {
+
+// The children made and rated one by one, as the plain search's last ply does.
+int32_t BestChildEvaluation(SearchContext& context, const BoardNode& node) {
+  MoveList* children = context.GenerateMoves(node);
+  int32_t best = EvaluateBoard(node);
+  if (children->count == 0 && best < -16) best += 16;
+  if (children->count > 0) best = -40000;
+  for (uint32_t i = 0; i < children->count; ++i) best = std::max(best, -EvaluateBoard(*children->nodes[i]));
+  context.FreeMoveList(children);
+  return best;
+}
+
+}  // namespace
+
+TEST(Search, OnePlyValueIsTheBestChildEvaluation) {
+  // Crowded to sparse random boards, both sides, both capture rules.
+  std::mt19937 random(5150u);
+  SearchContext context;
+  for (int board = 0; board < 20000; ++board) {
+    BoardNode node = rulestest::RandomBoard(random, board % 2 == 0 ? SIDE_FIRST : SIDE_SECOND, 3 + board % 6);
+    for (bool forced : {true, false}) {
+      context.forcedCapture = forced;
+      ASSERT_EQ(EvaluateOnePly(ToBitPosition(node), forced, context.BitMoves()), BestChildEvaluation(context, node))
+          << "board " << board << (forced ? "" : ", capture not forced");
+      ASSERT_EQ(context.BitMoves().Size(), 0u);
+    }
+  }
+}
+
+TEST(Search, OnePlyValueOfEachKindOfBestSlide) {
+  struct Case {
+    const char* what;
+    rulestest::Placement pieces;
+    uint32_t side;
+    int32_t gain;  // over the evaluation of the position itself
+  };
+  const Case cases[] = {
+      {"a man crowns", {{49, 0}, {1, 2}, {62, 3}}, SIDE_FIRST, 3},
+      {"the second side's man crowns", {{10, 2}, {62, 0}}, SIDE_SECOND, 3},
+      {"a king leaves the edge row", {{1, 1}, {62, 3}}, SIDE_FIRST, 1},
+      {"a plain slide", {{19, 0}, {62, 2}}, SIDE_FIRST, 0},
+      {"a king's only slide goes onto the edge row", {{8, 1}, {17, 2}, {26, 2}}, SIDE_FIRST, -1},
+      {"the back-row pair has to move", {{1, 0}, {5, 0}, {62, 3}}, SIDE_FIRST, -2},
+      {"the second side's back-row pair has to move", {{58, 2}, {62, 2}, {1, 1}}, SIDE_SECOND, -2},
+      {"a blocked side 20 behind gets 16 back", {{8, 0}, {17, 2}, {26, 2}, {62, 3}}, SIDE_FIRST, 16},
+  };
+  SearchContext context;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardNode node = MakeNode(c.pieces, c.side);
+    int32_t expected = EvaluateBoard(node) + c.gain;
+    EXPECT_EQ(BestChildEvaluation(context, node), expected);
+    EXPECT_EQ(EvaluateOnePly(ToBitPosition(node), true, context.BitMoves()), expected);
+  }
 }
