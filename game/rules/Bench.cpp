@@ -33,7 +33,7 @@ std::vector<BenchPosition> MakePositions() {
        12},
       {"three kings against four",
        MakePosition({{1, 1}, {12, 1}, {21, 1}, {42, 3}, {44, 3}, {53, 3}, {62, 3}}, SIDE_SECOND), 12},
-      // The slowest searches of 3000 games of the computer against itself (levels 1 to 10).
+      // The slowest searches found in 10500 games of the computer against itself (levels 1 to 10).
       {"self-play, level 8",
        MakePosition({{10, 3}, {14, 3}, {19, 3}, {21, 3}, {23, 0}, {30, 2}, {35, 1}, {37, 1}, {53, 1}}, SIDE_FIRST),
        12},
@@ -47,6 +47,12 @@ std::vector<BenchPosition> MakePositions() {
        MakePosition({{5, 3}, {8, 1}, {12, 3}, {19, 3}, {21, 3}, {33, 3}, {35, 1}, {51, 1}}, SIDE_FIRST), 12},
       {"self-play, level 4, men",
        MakePosition({{1, 0}, {5, 0}, {10, 3}, {12, 3}, {19, 2}, {35, 1}, {44, 0}, {58, 2}, {62, 2}}, SIDE_SECOND),
+       12},
+      {"self-play, level 9",
+       MakePosition({{10, 3}, {14, 1}, {24, 1}, {26, 3}, {30, 3}, {37, 3}, {53, 1}}, SIDE_SECOND), 12},
+      {"self-play, level 4, back rows",
+       MakePosition({{10, 3}, {12, 3}, {17, 3}, {19, 3}, {24, 1}, {35, 1}, {40, 0}, {44, 0}, {58, 2}, {62, 2}},
+                    SIDE_SECOND),
        12},
   };
 }

@@ -106,12 +106,14 @@ struct SequenceCounter {
   void Sequence(uint64_t, uint64_t, uint64_t, bool, bool) { ++count; }
 };
 
-struct SequenceWriter {
-  BitMoveStack& moves;
+// Hands each finished capture sequence to a move sink as a move.
+template <class MoveSink>
+struct SequenceToMove {
+  MoveSink& sink;
   uint64_t kings;  // before the move
   void Sequence(uint64_t from, uint64_t landing, uint64_t taken, bool king, bool crowned) {
     uint64_t path = from ^ landing;
-    moves.Push({path, taken, (king ? path : (crowned ? landing : 0)) ^ (taken & kings)});
+    sink({path, taken, (king ? path : (crowned ? landing : 0)) ^ (taken & kings)});
   }
 };
 
@@ -126,22 +128,21 @@ inline void WalkCaptures(const SideView<Mover>& side, uint64_t piece, Sink& sink
 }
 
 // A slide of `piece` in direction D when it has one: a man crowns on the far row.
-// After room for it was reserved.
-template <int D>
-inline void PushSlide(BitMoveStack& moves, uint64_t slides, uint64_t piece, bool king) {
+template <int D, class MoveSink>
+inline void Slide(MoveSink& sink, uint64_t slides, uint64_t piece, bool king) {
   if ((slides & piece) == 0) return;
   uint64_t to = Step<D>(piece);
-  moves.PushReserved({piece | to, 0, king ? piece | to : to & kCrowningRowBits});
+  sink({piece | to, 0, king ? piece | to : to & kCrowningRowBits});
 }
 
-template <int Mover>
-inline uint32_t Generate(const BitPosition& p, bool forced, BitMoveStack& moves) {
+// Every move in generation order, each handed to `sink` (called with a BitMove).
+template <int Mover, class MoveSink>
+inline void ForEachMove(const BitPosition& p, bool forced, MoveSink& sink) {
   const SideView<Mover> side(p);
-  const uint32_t start = moves.Size();
-  SequenceWriter writer{moves, p.kings};
+  SequenceToMove<MoveSink> captures{sink, p.kings};
   if (forced && side.jumpers != 0) {
-    for (uint64_t rest = side.jumpers; rest != 0; rest &= rest - 1) WalkCaptures(side, rest & (0 - rest), writer);
-    return moves.Size() - start;
+    for (uint64_t rest = side.jumpers; rest != 0; rest &= rest - 1) WalkCaptures(side, rest & (0 - rest), captures);
+    return;
   }
   const uint64_t upLeft = CanSlide<UP_LEFT>(side.up, side.empty);
   const uint64_t upRight = CanSlide<UP_RIGHT>(side.up, side.empty);
@@ -150,14 +151,20 @@ inline uint32_t Generate(const BitPosition& p, bool forced, BitMoveStack& moves)
   // With forced capture there are no captures here; without, each piece's come before its slides.
   for (uint64_t rest = upLeft | upRight | downLeft | downRight | side.jumpers; rest != 0; rest &= rest - 1) {
     uint64_t piece = rest & (0 - rest);
-    if ((side.jumpers & piece) != 0) WalkCaptures(side, piece, writer);
+    if ((side.jumpers & piece) != 0) WalkCaptures(side, piece, captures);
     bool king = (side.kings & piece) != 0;
-    moves.Reserve(4);
-    PushSlide<UP_LEFT>(moves, upLeft, piece, king);
-    PushSlide<UP_RIGHT>(moves, upRight, piece, king);
-    PushSlide<DOWN_LEFT>(moves, downLeft, piece, king);
-    PushSlide<DOWN_RIGHT>(moves, downRight, piece, king);
+    Slide<UP_LEFT>(sink, upLeft, piece, king);
+    Slide<UP_RIGHT>(sink, upRight, piece, king);
+    Slide<DOWN_LEFT>(sink, downLeft, piece, king);
+    Slide<DOWN_RIGHT>(sink, downRight, piece, king);
   }
+}
+
+template <int Mover>
+inline uint32_t Generate(const BitPosition& p, bool forced, BitMoveStack& moves) {
+  const uint32_t start = moves.Size();
+  auto push = [&moves](const BitMove& move) { moves.Push(move); };
+  ForEachMove<Mover>(p, forced, push);
   return moves.Size() - start;
 }
 

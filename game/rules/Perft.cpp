@@ -7,15 +7,17 @@ namespace {
 // depth >= 2; the last ply is counted, not made.
 template <int Mover>
 uint64_t PerftBits(BitMoveStack& moves, const BitPosition& position, int depth, bool forced) {
-  const uint32_t first = moves.Size();
-  const uint32_t end = first + bitgen::Generate<Mover>(position, forced, moves);
   uint64_t total = 0;
   if (depth == 2) {
-    for (uint32_t i = first; i < end; ++i) total += bitgen::Count<1 - Mover>(Play(position, moves[i]), forced);
-  } else {
-    for (uint32_t i = first; i < end; ++i)
-      total += PerftBits<1 - Mover>(moves, Play(position, moves[i]), depth - 1, forced);
+    // Each child counted as it is generated: no move list.
+    auto count = [&](const BitMove& move) { total += bitgen::Count<1 - Mover>(Play(position, move), forced); };
+    bitgen::ForEachMove<Mover>(position, forced, count);
+    return total;
   }
+  const uint32_t first = moves.Size();
+  const uint32_t end = first + bitgen::Generate<Mover>(position, forced, moves);
+  for (uint32_t i = first; i < end; ++i)
+    total += PerftBits<1 - Mover>(moves, Play(position, moves[i]), depth - 1, forced);
   moves.Truncate(first);
   return total;
 }

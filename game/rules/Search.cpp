@@ -13,8 +13,8 @@ namespace {
 constexpr int32_t kInfinity = 40000;
 // The abort flag is read once in so many nodes (about every 0.1 ms).
 constexpr uint64_t kAbortPollMask = 1023;
-// 2^18 buckets of four entries: 16 MB.
-constexpr uint32_t kTableLog2Buckets = 18;
+// 2^17 buckets of four entries: 8 MB (more gains little at depth 12 and costs the first search its pages).
+constexpr uint32_t kTableLog2Buckets = 17;
 
 const LevelRow kShippedLevels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
                                      {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
@@ -165,27 +165,33 @@ int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, in
     return value < -16 ? value + 16 : value;  // exact at every depth: no need to store
   }
   if (hint >= count) hint = 255;
-  // The table's move first, then the others by their history, ties in generation order.
+  // The table's move first; only when it did not cut are the others ordered, by their history
+  // (ties in generation order).
   if (m_order.size() < first + count) m_order.resize(2 * (first + count));
   const BitPosition* parent = &node;
   auto historySlot = [this, parent](const BitMove& move) -> uint32_t& {
     uint64_t from = move.mover & parent->pieces[parent->mover], to = move.mover ^ from;
     return m_history[parent->mover][from != 0 ? LowestBit(from) : 63][to != 0 ? LowestBit(to) : 63];
   };
-  for (uint32_t i = 0; i < count; ++i) {
-    uint64_t score = i == hint ? 0xFFFFFFFFull : historySlot(moves[first + i]);
-    m_order[first + i] = score << 32 | (0xFFFFFFFFu - i);
-  }
+  const uint32_t hinted = hint != 255 ? 1 : 0;
   int32_t best = -kInfinity;
   uint32_t bestIndex = 255;
   for (uint32_t k = 0; k < count; ++k) {
-    // The deeper plies grow the vector: its place is looked up again for each child.
-    uint64_t* order = m_order.data() + first;
-    uint32_t top = k;
-    for (uint32_t j = k + 1; j < count; ++j)
-      if (order[j] > order[top]) top = j;
-    std::swap(order[k], order[top]);
-    const uint32_t i = 0xFFFFFFFFu - static_cast<uint32_t>(order[k]);
+    uint32_t i = hint;
+    if (k >= hinted) {
+      // The deeper plies grow the vector: its place is looked up again for each child.
+      uint64_t* order = m_order.data() + first;
+      const uint32_t at = k - hinted, rest = count - hinted;
+      if (at == 0) {
+        for (uint32_t j = 0, n = 0; j < count; ++j)
+          if (j != hint) order[n++] = uint64_t(historySlot(moves[first + j])) << 32 | (0xFFFFFFFFu - j);
+      }
+      uint32_t top = at;
+      for (uint32_t j = at + 1; j < rest; ++j)
+        if (order[j] > order[top]) top = j;
+      std::swap(order[at], order[top]);
+      i = 0xFFFFFFFFu - static_cast<uint32_t>(order[at]);
+    }
     const BitMove move = moves[first + i];
     const BitPosition child = Play(node, move);
     const int32_t floor = best > alpha ? best : alpha;

@@ -9,7 +9,7 @@
 #include "rules/Bench.h"
 
 namespace {
-constexpr uint64_t kBenchSignature = 3265885;
+constexpr uint64_t kBenchSignature = 4082745;
 }
 
 TEST(BenchSignature, TotalNodesOfTheFixedSet) {
