@@ -10,7 +10,9 @@ uint64_t PerftBits(BitMoveStack& moves, const BitPosition& position, int depth, 
   uint64_t total = 0;
   if (depth == 2) {
     // Each child counted as it is generated: no move list.
-    auto count = [&](const BitMove& move) { total += bitgen::Count<1 - Mover>(Play(position, move), forced); };
+    auto count = [&](const BitMove& move) __attribute__((always_inline)) {
+      total += bitgen::Count<1 - Mover>(Play(position, move), forced);
+    };
     bitgen::ForEachMove<Mover>(position, forced, count);
     return total;
   }
