@@ -26,7 +26,9 @@ int32_t BestSlideGain(const bitgen::SideView<Mover>& side) {
   constexpr bool kFirst = Mover == 0;
   constexpr int kAhead1 = kFirst ? UP_LEFT : DOWN_LEFT, kAhead2 = kFirst ? UP_RIGHT : DOWN_RIGHT;
   constexpr int kBack1 = kFirst ? DOWN_LEFT : UP_LEFT, kBack2 = kFirst ? DOWN_RIGHT : UP_RIGHT;
-  auto menCan = [&](uint64_t men, uint64_t to) { return (CanSlide<kAhead1>(men, to) | CanSlide<kAhead2>(men, to)) != 0; };
+  auto menCan = [&](uint64_t men, uint64_t to) {
+    return (CanSlide<kAhead1>(men, to) | CanSlide<kAhead2>(men, to)) != 0;
+  };
   auto kingsCan = [&](uint64_t kings, uint64_t to) {
     return (CanSlide<kAhead1>(kings, to) | CanSlide<kAhead2>(kings, to) | CanSlide<kBack1>(kings, to) |
             CanSlide<kBack2>(kings, to)) != 0;

@@ -13,6 +13,8 @@ namespace {
 constexpr int32_t kInfinity = 40000;
 // The abort flag is read once in so many nodes (about every 0.1 ms).
 constexpr uint64_t kAbortPollMask = 1023;
+// Cut-off counts stop here rather than wrap.
+constexpr uint32_t kHistoryLimit = 1u << 30;
 // 2^17 buckets of four entries: 8 MB (more gains little at depth 12 and costs the first search its pages).
 constexpr uint32_t kTableLog2Buckets = 17;
 
@@ -147,7 +149,8 @@ int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta,
 // and the others with a null window first.
 int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth) {
   if ((++nodes & kAbortPollMask) == 0 && Aborted()) return 0;
-  if (depth <= 1) return depth == 0 ? EvaluateBoard(node) : EvaluateOnePly(node, m_ctx.forcedCapture, m_ctx.BitMoves());
+  if (depth == 0) return EvaluateBoard(node);
+  if (depth == 1) return EvaluateOnePly(node, m_ctx.forcedCapture, m_ctx.BitMoves());
   uint32_t hint = 255;
   if (const TranspositionTable::Entry* e = m_table->Probe(key, depth)) {
     if (e->depth == depth) {
@@ -165,33 +168,11 @@ int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, in
     return value < -16 ? value + 16 : value;  // exact at every depth: no need to store
   }
   if (hint >= count) hint = 255;
-  // The table's move first; only when it did not cut are the others ordered, by their history
-  // (ties in generation order).
   if (m_order.size() < first + count) m_order.resize(2 * (first + count));
-  const BitPosition* parent = &node;
-  auto historySlot = [this, parent](const BitMove& move) -> uint32_t& {
-    uint64_t from = move.mover & parent->pieces[parent->mover], to = move.mover ^ from;
-    return m_history[parent->mover][from != 0 ? LowestBit(from) : 63][to != 0 ? LowestBit(to) : 63];
-  };
-  const uint32_t hinted = hint != 255 ? 1 : 0;
   int32_t best = -kInfinity;
   uint32_t bestIndex = 255;
   for (uint32_t k = 0; k < count; ++k) {
-    uint32_t i = hint;
-    if (k >= hinted) {
-      // The deeper plies grow the vector: its place is looked up again for each child.
-      uint64_t* order = m_order.data() + first;
-      const uint32_t at = k - hinted, rest = count - hinted;
-      if (at == 0) {
-        for (uint32_t j = 0, n = 0; j < count; ++j)
-          if (j != hint) order[n++] = uint64_t(historySlot(moves[first + j])) << 32 | (0xFFFFFFFFu - j);
-      }
-      uint32_t top = at;
-      for (uint32_t j = at + 1; j < rest; ++j)
-        if (order[j] > order[top]) top = j;
-      std::swap(order[at], order[top]);
-      i = 0xFFFFFFFFu - static_cast<uint32_t>(order[at]);
-    }
+    const uint32_t i = PickChild(node, first, count, hint, k);
     const BitMove move = moves[first + i];
     const BitPosition child = Play(node, move);
     const int32_t floor = best > alpha ? best : alpha;
@@ -214,15 +195,42 @@ int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, in
       best = v;
       bestIndex = i;
       if (best >= beta) {
-        historySlot(move) += depth * depth;
+        uint32_t& cuts = HistorySlot(node, move);
+        cuts = std::min(cuts + depth * depth, kHistoryLimit);
         break;
       }
     }
   }
   moves.Truncate(first);
   if (m_aborted) return 0;
+  // The table's move is one of the first 255 children (no position of play has more).
   m_table->Store(key, depth, alpha, beta, best, bestIndex < 255 ? bestIndex : 255);
   return best;
+}
+
+uint32_t& Search::HistorySlot(const BitPosition& node, const BitMove& move) {
+  uint64_t from = move.mover & node.pieces[node.mover], to = move.mover ^ from;
+  return m_history[node.mover][from != 0 ? LowestBit(from) : 63][to != 0 ? LowestBit(to) : 63];
+}
+
+// The k-th child of a node to search: the table's move first; only when it did not cut are the
+// others ordered, by their history (ties in generation order), one pick at a time.
+uint32_t Search::PickChild(const BitPosition& node, uint32_t first, uint32_t count, uint32_t hint, uint32_t k) {
+  const uint32_t hinted = hint != 255 ? 1 : 0;
+  if (k < hinted) return hint;
+  // The deeper plies grow the vector: its place is looked up again for each child.
+  uint64_t* order = m_order.data() + first;
+  const uint32_t at = k - hinted, rest = count - hinted;
+  if (at == 0) {
+    const BitMoveStack& moves = m_ctx.BitMoves();
+    for (uint32_t j = 0, n = 0; j < count; ++j)
+      if (j != hint) order[n++] = uint64_t(HistorySlot(node, moves[first + j])) << 32 | (0xFFFFFFFFu - j);
+  }
+  uint32_t top = at;
+  for (uint32_t j = at + 1; j < rest; ++j)
+    if (order[j] > order[top]) top = j;
+  std::swap(order[at], order[top]);
+  return 0xFFFFFFFFu - static_cast<uint32_t>(order[at]);
 }
 
 // One root child's value against `bound`: whether it is below, equal to or above it, from at

@@ -58,6 +58,8 @@ class Search {
  private:
   int32_t Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
+  uint32_t& HistorySlot(const BitPosition& node, const BitMove& move);
+  uint32_t PickChild(const BitPosition& node, uint32_t first, uint32_t count, uint32_t hint, uint32_t k);
   enum Against { BELOW, EQUAL, ABOVE };
   Against CompareRootChild(uint32_t i, uint32_t depth, int32_t bound, int32_t& value);
   int32_t SearchRoot(uint32_t depth, int32_t* values);

@@ -17,7 +17,8 @@ TEST(BenchSignature, TotalNodesOfTheFixedSet) {
   uint64_t total = 0;
   for (const BenchPosition& position : BenchPositions()) {
     uint64_t nodes = SearchBenchPosition(context, position);
-    std::printf("%-32s depth %2u  %10llu nodes\n", position.name, position.depth, static_cast<unsigned long long>(nodes));
+    std::printf("%-32s depth %2u  %10llu nodes\n", position.name, position.depth,
+                static_cast<unsigned long long>(nodes));
     total += nodes;
   }
   EXPECT_EQ(total, kBenchSignature);

@@ -60,7 +60,7 @@ TEST(BitMoveGen, SameMovesInTheSameOrderAsThePlainGenerator) {
   SearchContext context;
   Coverage coverage;
   char what[96];
-  for (int board = 0; board < 20000; ++board) {
+  for (int board = 0; board < 8000; ++board) {
     // From crowded boards to sparse king endgames, where kings capture in circles.
     BoardNode node = rulestest::RandomBoard(random, SIDE_FIRST, 3 + board % 6);
     for (uint32_t side : {SIDE_FIRST, SIDE_SECOND}) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "rules/Bench.h"
 #include "rules/Evaluate.h"
 #include "support/RulesFakes.h"
 #include "win32/random.h"
@@ -51,6 +52,31 @@ std::vector<BoardNode> Playout(int plies, unsigned seed) {
     node = next;
     node.path[0] = kPathEnd;
     if (ply % 6 == 5) positions.push_back(node);
+  }
+  return positions;
+}
+
+// Positions of a game of the computer against itself at a shallow depth, out to its king endgame:
+// the kind of position play reaches, unlike a random playout.
+std::vector<BoardNode> ComputerGame(uint32_t depth, int plies) {
+  std::vector<BoardNode> positions;
+  SearchContext context;
+  std::atomic<bool> abort{false};
+  Search search(context, &abort);
+  BoardNode node;
+  SetStartPosition(node);
+  for (int ply = 0; ply < plies; ++ply) {
+    MoveList* best = search.Run(node, depth);
+    if (best->count == 0) {
+      context.FreeMoveList(best);
+      break;
+    }
+    BoardNode next;
+    CopyBoardNode(next, *best->nodes[ply % best->count]);
+    context.FreeMoveList(best);
+    node = next;
+    node.path[0] = kPathEnd;
+    if (ply % 5 == 4) positions.push_back(node);
   }
   return positions;
 }
@@ -134,23 +160,24 @@ TEST(Search, BreakTiesKeepsTheManNearerItsCrowningRow) {
 }
 
 TEST(Search, SpeedUpsKeepTheBestMovesAndTheirOrder) {
+  // Playouts from the start, a game of the computer, and the bench's set: the opening to the
+  // slowest king endgames of self-play.
   std::vector<BoardNode> positions = Playout(40, 7);
-  std::vector<BoardNode> more = Playout(60, 1234);
-  positions.insert(positions.end(), more.begin(), more.end());
-  BoardNode start;
-  SetStartPosition(start);
-  positions.push_back(start);
-  positions.push_back(MakeNode({{1, 1}, {12, 1}, {21, 1}, {42, 3}, {44, 3}, {53, 3}, {62, 3}}, SIDE_SECOND));
-  positions.push_back(MakeNode({{1, 1}, {5, 1}, {14, 1}, {19, 1}, {24, 1}, {40, 3}, {42, 3}, {44, 2},
-                                {49, 2}, {53, 3}, {58, 2}, {60, 2}, {62, 3}}, SIDE_SECOND));
+  for (const std::vector<BoardNode>& more : {Playout(60, 1234), ComputerGame(3, 200)})
+    positions.insert(positions.end(), more.begin(), more.end());
+  for (const BenchPosition& b : BenchPositions()) positions.push_back(b.node);
   SearchContext context;
   std::atomic<bool> abort{false};
   Search fast(context, &abort);  // one table for every position and depth, as in a game
   Search plain(context, &abort);
-  for (size_t p = 0; p < positions.size(); ++p) {
-    for (uint32_t depth = 1; depth <= 6; ++depth) {
-      EXPECT_EQ(Best(context, fast, positions[p], depth, false), Best(context, plain, positions[p], depth, true))
-          << "position " << p << " depth " << depth;
+  for (bool forced : {true, false}) {
+    context.forcedCapture = forced;
+    for (size_t p = 0; p < positions.size(); ++p) {
+      // Without forced capture the trees are wider: a shallower comparison.
+      for (uint32_t depth = 1; depth <= (forced ? 7u : 5u); ++depth) {
+        EXPECT_EQ(Best(context, fast, positions[p], depth, false), Best(context, plain, positions[p], depth, true))
+            << "position " << p << " depth " << depth << (forced ? "" : ", capture not forced");
+      }
     }
   }
 }
