@@ -18,7 +18,6 @@ uint32_t CountBitMoves(const BitPosition& position, bool forced);
 
 namespace bitgen {
 
-
 // Pieces of `movers` that can slide in direction D, and that can capture in it.
 template <int D>
 inline uint64_t CanSlide(uint64_t movers, uint64_t empty) {

@@ -10,7 +10,6 @@
 #include "rules/Board.h"
 
 constexpr int SquareBit(int index) { return index + index / 8; }
-constexpr int BitSquare(int bit) { return bit - bit / 9; }
 
 constexpr uint64_t kBoardBits = 0x7FBFDFEFFull;         // the 32 squares
 constexpr uint64_t kCrowningRowBits = 0x78000000Full;  // rows 0 and 7
@@ -59,9 +58,6 @@ struct BitPosition {
   int mover;           // 0 the first side, 1 the second
 
   uint64_t Empty() const { return kBoardBits & ~(pieces[0] | pieces[1]); }
-  bool operator==(const BitPosition& o) const {
-    return pieces[0] == o.pieces[0] && pieces[1] == o.pieces[1] && kings == o.kings && mover == o.mover;
-  }
 };
 
 BitPosition ToBitPosition(const BoardNode& node);
@@ -94,16 +90,10 @@ class BitMoveStack {
   uint32_t Size() const { return m_size; }
   const BitMove& operator[](uint32_t i) const { return m_moves[i]; }
   void Truncate(uint32_t size) { m_size = size; }
-  // Room for `count` more pushes.
-  void Reserve(uint32_t count) {
-    if (m_size + count > m_moves.size()) m_moves.resize((m_size + count) * 2);
-  }
   void Push(const BitMove& move) {
-    Reserve(1);
+    if (m_size == m_moves.size()) m_moves.resize(m_moves.empty() ? 256 : 2 * m_moves.size());
     m_moves[m_size++] = move;
   }
-  // After Reserve.
-  void PushReserved(const BitMove& move) { m_moves[m_size++] = move; }
 
  private:
   std::vector<BitMove> m_moves;
