@@ -15,8 +15,9 @@ constexpr int32_t kInfinity = 40000;
 constexpr uint64_t kAbortPollMask = 1023;
 // Cut-off counts stop here rather than wrap.
 constexpr uint32_t kHistoryLimit = 1u << 30;
-// 2^17 buckets of four entries: 8 MB (more gains little at depth 12 and costs the first search its pages).
-constexpr uint32_t kTableLog2Buckets = 17;
+// 2^16 buckets of four entries: 4 MB. Twice that saves 1 % of the nodes at depth 12 and costs a
+// process's first search twice the page faults (4 ms more here).
+constexpr uint32_t kTableLog2Buckets = 16;
 
 const LevelRow kShippedLevels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
                                      {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};

@@ -9,7 +9,7 @@
 #include "rules/Bench.h"
 
 namespace {
-constexpr uint64_t kBenchSignature = 4082745;
+constexpr uint64_t kBenchSignature = 4119198;
 }
 
 TEST(BenchSignature, TotalNodesOfTheFixedSet) {
