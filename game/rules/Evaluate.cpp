@@ -1,5 +1,7 @@
 #include "rules/Evaluate.h"
 
+#include <algorithm>
+
 #include "rules/BitMoveGen.h"
 
 namespace {
@@ -47,18 +49,13 @@ int32_t BestSlideGain(const bitgen::SideView<Mover>& side) {
 }
 
 template <int Mover>
-int32_t OnePly(const BitPosition& p, bool forced, BitMoveStack& moves) {
+int32_t OnePly(const BitPosition& p, bool forced) {
   const bitgen::SideView<Mover> side(p);
   if (side.jumpers != 0) {
     // Captures are made and rated (without forced capture the slides come with them).
-    const uint32_t first = moves.Size();
-    const uint32_t end = first + bitgen::Generate<Mover>(p, forced, moves);
     int32_t best = -40000;
-    for (uint32_t i = first; i < end; ++i) {
-      int32_t v = -EvaluateBoard(Play(p, moves[i]));
-      if (v > best) best = v;
-    }
-    moves.Truncate(first);
+    auto rate = [&](const BitMove& move) { best = std::max(best, -EvaluateBoard(Play(p, move))); };
+    bitgen::ForEachMove<Mover>(p, forced, rate);
     return best;
   }
   const int32_t here = EvaluateBoard(p);
@@ -69,8 +66,8 @@ int32_t OnePly(const BitPosition& p, bool forced, BitMoveStack& moves) {
 
 }  // namespace
 
-int32_t EvaluateOnePly(const BitPosition& position, bool forced, BitMoveStack& moves) {
-  return position.mover == 0 ? OnePly<0>(position, forced, moves) : OnePly<1>(position, forced, moves);
+int32_t EvaluateOnePly(const BitPosition& position, bool forced) {
+  return position.mover == 0 ? OnePly<0>(position, forced) : OnePly<1>(position, forced);
 }
 
 int32_t EvaluateBoard(const BoardNode& node) {

@@ -151,7 +151,7 @@ int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta,
 int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth) {
   if ((++nodes & kAbortPollMask) == 0 && Aborted()) return 0;
   if (depth == 0) return EvaluateBoard(node);
-  if (depth == 1) return EvaluateOnePly(node, m_ctx.forcedCapture, m_ctx.BitMoves());
+  if (depth == 1) return EvaluateOnePly(node, m_ctx.forcedCapture);
   uint32_t hint = 255;
   if (const TranspositionTable::Entry* e = m_table->Probe(key, depth)) {
     if (e->depth == depth) {
@@ -181,7 +181,7 @@ int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, in
     if (depth == 2) {
       // The last ply is rated from the masks: counted and rated here rather than called.
       if ((++nodes & kAbortPollMask) == 0 && Aborted()) break;
-      v = -EvaluateOnePly(child, m_ctx.forcedCapture, moves);
+      v = -EvaluateOnePly(child, m_ctx.forcedCapture);
     } else {
       const uint64_t childKey = key ^ HashMove(node, move);
       if (best == -kInfinity || beta - floor == 1) {

@@ -217,9 +217,8 @@ TEST(Search, OnePlyValueIsTheBestChildEvaluation) {
     BoardNode node = rulestest::RandomBoard(random, board % 2 == 0 ? SIDE_FIRST : SIDE_SECOND, 3 + board % 6);
     for (bool forced : {true, false}) {
       context.forcedCapture = forced;
-      ASSERT_EQ(EvaluateOnePly(ToBitPosition(node), forced, context.BitMoves()), BestChildEvaluation(context, node))
+      ASSERT_EQ(EvaluateOnePly(ToBitPosition(node), forced), BestChildEvaluation(context, node))
           << "board " << board << (forced ? "" : ", capture not forced");
-      ASSERT_EQ(context.BitMoves().Size(), 0u);
     }
   }
 }
@@ -247,6 +246,6 @@ TEST(Search, OnePlyValueOfEachKindOfBestSlide) {
     BoardNode node = MakeNode(c.pieces, c.side);
     int32_t expected = EvaluateBoard(node) + c.gain;
     EXPECT_EQ(BestChildEvaluation(context, node), expected);
-    EXPECT_EQ(EvaluateOnePly(ToBitPosition(node), true, context.BitMoves()), expected);
+    EXPECT_EQ(EvaluateOnePly(ToBitPosition(node), true), expected);
   }
 }
