@@ -158,7 +158,7 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
   CGameObject* GetMarker(Marker marker) const { return m_markers[marker].get(); }
   // OK, BAD and SELECTED.
   const MarkerPlace& GetMarkerPlace(Marker marker) const { return m_places[marker]; }
-  size_t GetSceneObjectCount() const { return m_sceneObjects.size(); }
+  const std::vector<std::unique_ptr<CGameObject>>& GetSceneObjects() const { return m_sceneObjects; }
   const std::vector<ILight*>& GetLights() const { return m_lights; }
   CSkyDome* GetSkyDome() const { return m_skyDome.get(); }
   CGroundPlane* GetGroundPlane() const { return m_groundPlane.get(); }
