@@ -3,9 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <utility>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "rules/Bench.h"
 #include "rules/Board.h"
 #include "rules/MoveGen.h"
 #include "rules/Perft.h"
@@ -13,41 +15,19 @@
 
 namespace {
 
-BoardNode Position(const std::vector<std::pair<int, int>>& pieces, uint32_t side) {
-  BoardNode node;
-  SetStartPosition(node);
-  for (uint8_t& s : node.squares) s = PIECE_EMPTY;
-  for (const auto& p : pieces) node.squares[SquareToIndex(p.first)] = ExternalToPieceCode(p.second);
-  node.side = side;
-  return node;
+// The positions of the fixed bench, by name.
+const BoardNode& Named(const char* name) {
+  for (const BenchPosition& p : BenchPositions())
+    if (std::strcmp(p.name, name) == 0) return p.node;
+  std::fprintf(stderr, "no bench position \"%s\"\n", name);
+  std::abort();
 }
 
-// The computer's reply to the first side's opening slide 19-26.
-BoardNode Opening() {
-  BoardNode node;
-  SetStartPosition(node);
-  node.squares[SquareToIndex(19)] = PIECE_EMPTY;
-  node.squares[SquareToIndex(26)] = PIECE_FIRST_MAN;
-  node.side = SIDE_SECOND;
-  return node;
-}
-
-BoardNode MiddleGame() {
-  return Position({{1, 0}, {3, 0}, {5, 0}, {10, 0}, {12, 0}, {17, 0}, {21, 0}, {24, 0},
-                   {33, 2}, {37, 2}, {40, 2}, {42, 2}, {46, 2}, {51, 2}, {53, 2}, {60, 2}, {62, 2}},
-                  SIDE_SECOND);
-}
-
+BoardNode Opening() { return Named("opening reply"); }
+BoardNode MiddleGame() { return Named("middle game"); }
 // Five first-side kings against eight second-side pieces, the second side to move.
-BoardNode KingEndgame() {
-  return Position({{1, 1}, {5, 1}, {14, 1}, {19, 1}, {24, 1},
-                   {40, 3}, {42, 3}, {44, 2}, {49, 2}, {53, 3}, {58, 2}, {60, 2}, {62, 3}},
-                  SIDE_SECOND);
-}
-
-BoardNode KingEndgameSmall() {
-  return Position({{1, 1}, {12, 1}, {21, 1}, {42, 3}, {44, 3}, {53, 3}, {62, 3}}, SIDE_SECOND);
-}
+BoardNode KingEndgame() { return Named("five kings against eight"); }
+BoardNode KingEndgameSmall() { return Named("three kings against four"); }
 
 void BM_Perft(benchmark::State& state) {
   SearchContext context;

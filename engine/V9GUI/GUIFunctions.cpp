@@ -20,11 +20,19 @@
 #include "Graphics/ITexture.h"
 #include "V9GUI/BaseGame.h"
 #include "V9GUI/GUI3DObject.h"
+#include "V9GUI/GUIButton.h"
+#include "V9GUI/GUIChart.h"
+#include "V9GUI/GUICheckBox.h"
 #include "V9GUI/GUICursor.h"
 #include "V9GUI/GUIItem.h"
+#include "V9GUI/GUIList.h"
 #include "V9GUI/GUIManager.h"
 #include "V9GUI/GUIPath.h"
+#include "V9GUI/GUIProgress.h"
 #include "V9GUI/GUISprite.h"
+#include "V9GUI/GUISpriteList.h"
+#include "V9GUI/GUISpriteRing.h"
+#include "V9GUI/GUITextField.h"
 #include "V9GUI/UserInterface.h"
 #include "core/CError.h"
 #include "lua/LuaBridge.h"
@@ -53,7 +61,32 @@ GUIItem* WithTexture(const char* image) {
 }
 
 GUIItem* NewSprite(lua_State* L) { return WithTexture<GUISprite>(LuaCheckString(L, 3)); }
-GUIItem* New3DObject(lua_State*) { return new GUI3DObject; }
+// An image that may be left out: the kinds that draw a background.
+template <class Kind>
+GUIItem* NewWithOptionalTexture(lua_State* L) {
+  return WithTexture<Kind>(LuaOptString(L, 3));
+}
+template <class Kind>
+GUIItem* NewPlain(lua_State*) {
+  return new Kind;
+}
+
+GUIItem* NewButton(lua_State* L) {
+  const char* normal = LuaCheckString(L, 3);
+  const char *hover = LuaOptString(L, 4), *pressed = LuaOptString(L, 5), *disabled = LuaOptString(L, 6);
+  std::unique_ptr<GUIButton> item(new GUIButton);
+  item->Create(normal, hover, pressed, disabled);
+  return item.release();
+}
+
+GUIItem* NewCheckBox(lua_State* L) {
+  const char* names[GUICheckBox::kLookCount];  // the two normal looks required
+  for (int i = 0; i < GUICheckBox::kLookCount; ++i)
+    names[i] = i < 2 ? LuaCheckString(L, 3 + i) : LuaOptString(L, 3 + i);
+  std::unique_ptr<GUICheckBox> item(new GUICheckBox);
+  item->Create(names);
+  return item.release();
+}
 
 struct ItemKind {
   const char* typeName;  // exact, letter case included
@@ -62,8 +95,17 @@ struct ItemKind {
 
 const ItemKind kItemKinds[] = {
     {GUISprite::kTypeName, NewSprite},
-    {GUI3DObject::kTypeName, New3DObject},
+    {GUIButton::kTypeName, NewButton},
+    {GUITextField::kTypeName, NewWithOptionalTexture<GUITextField>},
+    {GUIList::kTypeName, NewWithOptionalTexture<GUIList>},
+    {GUICheckBox::kTypeName, NewCheckBox},
+    {GUIChart::kTypeName, NewWithOptionalTexture<GUIChart>},
+    {GUISpriteList::kTypeName, NewPlain<GUISpriteList>},
+    {GUISpriteRing::kTypeName, NewWithOptionalTexture<GUISpriteRing>},
+    {GUIProgress::kTypeName, NewWithOptionalTexture<GUIProgress>},
+    {GUI3DObject::kTypeName, NewPlain<GUI3DObject>},
 };
+static_assert(sizeof kItemKinds / sizeof kItemKinds[0] == 10, "scripts create ten kinds of item");
 
 // --- Sounds. A handle is the sound's id: one that names no live sound names nothing.
 
@@ -266,14 +308,19 @@ int w_EnableObject(lua_State* L) {
 }
 
 int w_CreateRadioGroup(lua_State* L) {
-  int count = 0;  // the arguments up to the first -1, each read and checked before the list is made
-  while (LuaOptInt(L, count + 1, -1) != -1) ++count;
+  // The ids up to the first -1, each read and checked before the list is made.
+  const uint32_t kEnd = LuaToId(-1);
+  int count = 0;
+  while (LuaToId(LuaOptNumber(L, count + 1, -1)) != kEnd) ++count;
   UserInterface* screen = Screen();
   if (!screen || count == 0) return 0;
-  std::vector<int32_t> group;
-  for (int i = 1; i <= count; ++i) group.push_back(LuaToInt(L, i));
-  // Each listed check box (type name "CheckBox") is given the whole list by GUICheckBox::SetGroup;
-  // other items are skipped. Until the check-box kind exists no item takes a group.
+  std::vector<uint32_t> group;
+  for (int i = 1; i <= count; ++i) group.push_back(LuaToId(lua_tonumber(L, i)));
+  for (uint32_t id : group) {
+    GUIItem* item = screen->FindItem(id);
+    if (item && std::strcmp(item->GetTypeName(), GUICheckBox::kTypeName) == 0)
+      static_cast<GUICheckBox*>(item)->SetGroup(group);
+  }
   return 0;
 }
 

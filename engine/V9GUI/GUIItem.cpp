@@ -21,8 +21,6 @@ std::string& TextureFolder() {
   return folder;
 }
 
-int32_t Saturate(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
-
 // The stage-0 texture's size of the sprite's material.
 bool TextureSize(ISprite* sprite, uint32_t* width, uint32_t* height) {
   IMaterial* material = sprite ? sprite->GetMaterial() : nullptr;
@@ -46,6 +44,8 @@ bool PointInRect(int x, int y, const int32_t rect[4]) {
 }
 
 int32_t TruncateToPixels(float value) { return LuaToInt32(value); }
+
+int32_t ClampToInt32(int64_t value) { return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX)); }
 
 GUIItem::~GUIItem() {
   if (m_sprite) m_sprite->Release();
@@ -72,14 +72,23 @@ int GUIItem::Command(const char*, lua_State*) { return 0; }
 
 bool GUIItem::SetTexture(const char* name, bool resetRect) {
   if (!name) return true;
-  if (m_sprite) m_sprite->Release();
-  m_sprite = nullptr;
+  ReplaceSprite(m_sprite, nullptr);
+  ShowTexture(name, resetRect);
+  return true;
+}
+
+ISprite* GUIItem::ShowTexture(const char* name, bool resetRect) {
   m_sprite = LoadTexture(GetTextureFolder() + "\\" + name);
   if (resetRect)
     SetRect(0, 0, 1, 1, 0);
   else
     PlaceSprite(m_sprite);
-  return true;
+  return m_sprite;
+}
+
+void GUIItem::ReplaceSprite(ISprite*& slot, ISprite* sprite) {
+  if (slot) slot->Release();
+  slot = sprite;
 }
 
 void GUIItem::SetTextureUV(const float uv[8]) {
@@ -132,11 +141,17 @@ ISprite* GUIItem::LoadTexture(std::string path) {
   return ScreenTexture(path);
 }
 
+void GUIItem::ScreenSize(float* width, float* height) {
+  uint32_t w = 0, h = 0;
+  CBaseGame::QueryScreenSize(&w, &h);
+  *width = float(w);
+  *height = float(h);
+}
+
 void GUIItem::PlaceSprite(ISprite* sprite) const {
   if (!sprite) return;
-  uint32_t width = 0, height = 0;
-  CBaseGame::QueryScreenSize(&width, &height);
-  const float W = float(width), H = float(height);
+  float W, H;
+  ScreenSize(&W, &H);
   sprite->SetPosition(Vector3(W * m_x, H * m_y, m_z));
   sprite->SetSize(W * m_w, H * m_h);
 }
@@ -151,6 +166,10 @@ Color GUIItem::CommandColor(lua_State* L, int index) {
   return Color(channel(index), channel(index + 1), channel(index + 2), alpha);
 }
 
+int32_t GUIItem::CommandInt(lua_State* L, int index, int32_t fallback) {
+  return lua_isnoneornil(L, index) ? fallback : LuaToInt(L, index);
+}
+
 float GUIItem::ScriptToFractionX(float value) {
   UserInterface* screen = GUIManager::CurrentScreen();
   return screen ? value / screen->GetDivisorX() : value;
@@ -162,12 +181,11 @@ float GUIItem::ScriptToFractionY(float value) {
 }
 
 void GUIItem::ComputeRect(float topBias) {
-  uint32_t width = 0, height = 0;
-  CBaseGame::QueryScreenSize(&width, &height);
-  const float W = float(width), H = float(height);
+  float W, H;
+  ScreenSize(&W, &H);
   const int32_t left = TruncateToPixels(W * m_x), top = TruncateToPixels(H * m_y + topBias);
   m_rect[0] = left;
   m_rect[1] = top;
-  m_rect[2] = Saturate(int64_t(left) + TruncateToPixels(W * m_w));
-  m_rect[3] = Saturate(int64_t(top) + TruncateToPixels(H * m_h));
+  m_rect[2] = ClampToInt32(int64_t(left) + TruncateToPixels(W * m_w));
+  m_rect[3] = ClampToInt32(int64_t(top) + TruncateToPixels(H * m_h));
 }

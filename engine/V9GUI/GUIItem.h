@@ -16,6 +16,8 @@ class UserInterface;
 bool PointInRect(int x, int y, const int32_t rect[4]);
 // A pixel count toward zero, defined for every value (a script may give any number).
 int32_t TruncateToPixels(float value);
+// A sum of 32-bit values, held at the ends of their range.
+int32_t ClampToInt32(int64_t value);
 
 class GUIItem {
  public:
@@ -74,6 +76,15 @@ class GUIItem {
   // The image at path through the current screen (its panes, then the file), retried with the
   // last three characters of the path replaced by JPG and then BMP. The caller owns the sprite.
   static ISprite* LoadTexture(std::string path);
+  // The image name becomes the shown sprite, placed as SetTexture places it (resetRect: the kind's
+  // SetRect over the whole screen). The sprite shown before is left alone: kinds that keep their
+  // sprites in a table of their own store the new one there, and the field holds no reference.
+  // A missing image throws after the JPG and BMP tries, and the shown sprite stays as it was.
+  ISprite* ShowTexture(const char* name, bool resetRect);
+  // slot = sprite, releasing the sprite slot held.
+  static void ReplaceSprite(ISprite*& slot, ISprite* sprite);
+  // The screen's width and height in pixels now.
+  static void ScreenSize(float* width, float* height);
   // Puts sprite at the stored fractions, in pixels of the screen now.
   void PlaceSprite(ISprite* sprite) const;
   // To the current screen's handler, with this item's id unless told otherwise.
@@ -83,6 +94,8 @@ class GUIItem {
   // The command convention: a colour is r, g, b and an optional a (default 255) from index on,
   // each truncated and its low byte kept; script units over the current screen's divisors.
   static Color CommandColor(lua_State* L, int index);
+  // The number at index truncated toward zero; fallback when it is missing or nil.
+  static int32_t CommandInt(lua_State* L, int index, int32_t fallback);
   static float ScriptToFractionX(float value);
   static float ScriptToFractionY(float value);
 

@@ -51,6 +51,16 @@ void SetStartPosition(BoardNode& node) {
   std::memset(node.path, kPathEnd, sizeof node.path);
 }
 
+BoardNode MakePosition(std::initializer_list<std::pair<int, int>> pieces, uint32_t side) {
+  BoardNode node;
+  SetStartPosition(node);
+  std::memset(node.squares, PIECE_EMPTY, sizeof node.squares);
+  for (const auto& p : pieces)
+    if (IsPlayableSquare(p.first)) node.squares[SquareToIndex(p.first)] = ExternalToPieceCode(p.second);
+  node.side = side;
+  return node;
+}
+
 int PathLength(const BoardNode& node) {
   int n = 0;
   while (n < kPathSize && node.path[n] != kPathEnd) ++n;

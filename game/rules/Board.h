@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 // Piece codes by internal index (row*4 + column/2 of the 32 dark squares).
 enum PieceCode : uint8_t {
@@ -32,6 +34,8 @@ struct BoardNode {
 
 void CopyBoardNode(BoardNode& to, const BoardNode& from);
 void SetStartPosition(BoardNode& node);
+// A board holding only the given pieces: (square number, external piece code); side 0 or 2.
+BoardNode MakePosition(std::initializer_list<std::pair<int, int>> pieces, uint32_t side);
 int PathLength(const BoardNode& node);
 
 inline int PieceColour(uint8_t code) { return code < 2 ? 0 : (code < 4 ? 2 : 4); }

@@ -1,8 +1,10 @@
-// Move generation over BoardNode records, with the node and list pools it draws from.
+// Move generation over BoardNode records, with the node and list pools it draws from: the rules'
+// own generator, which the engine's queries, the search's root and the plain search use.
 #pragma once
 
 #include <cstdint>
 
+#include "rules/Bitboard.h"
 #include "rules/Board.h"
 
 // Successor nodes. Starts with room for 32 and grows on demand (many kings, many capture
@@ -47,6 +49,9 @@ class SearchContext {
   // How many children GenerateMoves(node) would give, without making them: a leaf count.
   uint32_t CountMoves(const BoardNode& node) const;
 
+  // The bit-board generator's moves of every ply of a search or perft.
+  BitMoveStack& BitMoves() { return m_bitMoves; }
+
  private:
   BoardNode* MakeChild(const BoardNode& parent, int from, int to);
 
@@ -54,4 +59,5 @@ class SearchContext {
   MoveList* m_freeLists = nullptr;
   const uint8_t* m_sideTable = nullptr;
   bool m_captureFound = false;
+  BitMoveStack m_bitMoves;
 };

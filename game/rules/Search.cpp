@@ -4,11 +4,20 @@
 #include <cstring>
 #include <vector>
 
+#include "rules/BitMoveGen.h"
 #include "rules/Evaluate.h"
+#include "rules/TranspositionTable.h"
 
 namespace {
 
 constexpr int32_t kInfinity = 40000;
+// The abort flag is read once in so many nodes (about every 0.1 ms).
+constexpr uint64_t kAbortPollMask = 1023;
+// Cut-off counts stop here rather than wrap.
+constexpr uint32_t kHistoryLimit = 1u << 30;
+// 2^16 buckets of four entries: 4 MB. Twice that saves 1 % of the nodes at depth 12 and costs a
+// process's first search twice the page faults (4 ms more here).
+constexpr uint32_t kTableLog2Buckets = 16;
 
 const LevelRow kShippedLevels[10] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
                                      {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}};
@@ -35,11 +44,46 @@ struct Zobrist {
 };
 const Zobrist g_zobrist;
 
-uint64_t HashNode(const BoardNode& node, bool forced) {
-  uint64_t h = node.side == SIDE_FIRST ? 0 : g_zobrist.secondToMove;
+// The keys by bit of the bit board, for each piece code.
+struct BitKeys {
+  uint64_t piece[4][64] = {};
+  BitKeys() {
+    for (int index = 0; index < kBoardSquares; ++index)
+      for (int code = 0; code < 4; ++code) piece[code][SquareBit(index)] = g_zobrist.piece[index][code];
+  }
+};
+const BitKeys g_bitKeys;
+
+uint64_t HashPieces(uint64_t bits, const uint64_t* keys) {
+  uint64_t h = 0;
+  for (; bits != 0; bits &= bits - 1) h ^= keys[LowestBit(bits)];
+  return h;
+}
+
+uint64_t HashNode(const BitPosition& p, bool forced) {
+  uint64_t h = p.mover == 0 ? 0 : g_zobrist.secondToMove;
   if (forced) h ^= g_zobrist.forced;
-  for (int i = 0; i < kBoardSquares; ++i)
-    if (node.squares[i] < 4) h ^= g_zobrist.piece[i][node.squares[i]];
+  h ^= HashPieces(p.pieces[0] & ~p.kings, g_bitKeys.piece[PIECE_FIRST_MAN]);
+  h ^= HashPieces(p.pieces[0] & p.kings, g_bitKeys.piece[PIECE_FIRST_KING]);
+  h ^= HashPieces(p.pieces[1] & ~p.kings, g_bitKeys.piece[PIECE_SECOND_MAN]);
+  h ^= HashPieces(p.pieces[1] & p.kings, g_bitKeys.piece[PIECE_SECOND_KING]);
+  return h;
+}
+
+// The change of HashNode that `move` makes to `p`.
+uint64_t HashMove(const BitPosition& p, const BitMove& move) {
+  const int own = p.mover, other = 1 - p.mover;
+  const uint8_t man = own == 0 ? PIECE_FIRST_MAN : PIECE_SECOND_MAN;
+  uint64_t h = g_zobrist.secondToMove;
+  if (move.mover != 0) {
+    uint64_t from = move.mover & p.pieces[own], to = move.mover ^ from;
+    bool king = (from & p.kings) != 0;
+    h ^= g_bitKeys.piece[man + king][LowestBit(from)];
+    h ^= g_bitKeys.piece[man + (king || (move.kings & to) != 0)][LowestBit(to)];
+  }
+  const uint8_t theirMan = other == 0 ? PIECE_FIRST_MAN : PIECE_SECOND_MAN;
+  h ^= HashPieces(move.taken & ~p.kings, g_bitKeys.piece[theirMan]);
+  h ^= HashPieces(move.taken & p.kings, g_bitKeys.piece[theirMan + 1]);
   return h;
 }
 
@@ -69,28 +113,6 @@ void SearchDepth::Raise(int32_t delta) {
   maximum = static_cast<uint32_t>(m < 1 ? 1 : m);
   Adjust(delta);
 }
-
-// Values depend only on the position, the remaining depth and the capture rule, so entries
-// stay valid between searches. A value is used only at its own depth; any entry orders moves.
-class TranspositionTable {
- public:
-  enum Bound : uint8_t { NONE = 0, EXACT, LOWER, UPPER };
-  struct Entry {
-    uint64_t key;
-    int32_t value;
-    uint8_t depth;
-    uint8_t bound;
-    uint8_t best;  // index of the best child in generation order, 255 none
-    uint8_t pad;
-  };
-  static constexpr size_t kSize = size_t(1) << 19;
-
-  TranspositionTable() : m_entries(kSize) {}
-  Entry& Slot(uint64_t key) { return m_entries[key & (kSize - 1)]; }
-
- private:
-  std::vector<Entry> m_entries;
-};
 
 Search::Search(SearchContext& context, const std::atomic<bool>* abort)
     : m_ctx(context), m_abort(abort) {}
@@ -123,69 +145,116 @@ int32_t Search::NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta,
   return best;
 }
 
-int32_t Search::Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth) {
-  ++nodes;
-  if (Aborted()) return 0;
+// Fail-soft alpha-beta: a value <= alpha bounds the true one from above, >= beta from below, and
+// is exact between. Windows wider than one point search the first child with the whole window
+// and the others with a null window first.
+int32_t Search::Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth) {
+  if ((++nodes & kAbortPollMask) == 0 && Aborted()) return 0;
   if (depth == 0) return EvaluateBoard(node);
-  uint64_t key = HashNode(node, m_ctx.forcedCapture);
-  TranspositionTable::Entry& slot = m_table->Slot(key);
-  uint8_t hint = 255;
-  if (slot.key == key && slot.bound != TranspositionTable::NONE) {
-    if (slot.depth == depth) {
-      if (slot.bound == TranspositionTable::EXACT) return slot.value;
-      if (slot.bound == TranspositionTable::LOWER && slot.value >= beta) return slot.value;
-      if (slot.bound == TranspositionTable::UPPER && slot.value <= alpha) return slot.value;
+  if (depth == 1) return EvaluateOnePly(node, m_ctx.forcedCapture);
+  uint32_t hint = 255;
+  if (const TranspositionTable::Entry* e = m_table->Probe(key, depth)) {
+    if (e->depth == depth) {
+      if (e->lower >= beta) return e->lower;
+      if (e->upper <= alpha) return e->upper;
+      if (e->lower == e->upper) return e->lower;
     }
-    hint = slot.best;
+    hint = e->best;
   }
-  MoveList* children = m_ctx.GenerateMoves(node);
-  int32_t best;
-  uint32_t count = children->count;
+  BitMoveStack& moves = m_ctx.BitMoves();
+  const uint32_t first = moves.Size();
+  const uint32_t count = GenerateBitMoves(node, m_ctx.forcedCapture, moves);
   if (count == 0) {
-    best = EvaluateBoard(node);
-    if (best < -16) best += 16;
-    m_ctx.FreeMoveList(children);
-    return best;  // exact at every depth: no need to store
+    int32_t value = EvaluateBoard(node);
+    return value < -16 ? value + 16 : value;  // exact at every depth: no need to store
   }
-  // The remembered best child first, then the rest in generation order.
-  // Orders the first 255 children; any beyond (never seen in play) follow in generation order.
-  const uint32_t ordered = count < 255 ? count : 255;
-  uint8_t order[255];
-  uint32_t n = 0;
-  if (hint < ordered) order[n++] = hint;
-  for (uint32_t i = 0; i < ordered; ++i)
-    if (i != hint) order[n++] = static_cast<uint8_t>(i);
-  best = alpha;
-  uint8_t bestIndex = 255;
-  for (uint32_t k = 0; k < n && best < beta; ++k) {
-    int32_t v = -Negamax(*children->nodes[order[k]], -beta, -best, depth - 1);
-    if (m_aborted) break;
+  if (hint >= count) hint = 255;
+  if (m_order.size() < first + count) m_order.resize(2 * (first + count));
+  int32_t best = -kInfinity;
+  uint32_t bestIndex = 255;
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t i = PickChild(node, first, count, hint, k);
+    const BitMove move = moves[first + i];
+    const BitPosition child = Play(node, move);
+    const int32_t floor = best > alpha ? best : alpha;
+    int32_t v;
+    if (depth == 2) {
+      // The last ply is rated from the masks: counted and rated here rather than called.
+      if ((++nodes & kAbortPollMask) == 0 && Aborted()) break;
+      v = -EvaluateOnePly(child, m_ctx.forcedCapture);
+    } else {
+      const uint64_t childKey = key ^ HashMove(node, move);
+      if (best == -kInfinity || beta - floor == 1) {
+        v = -Negamax(child, childKey, -beta, -floor, depth - 1);
+      } else {
+        v = -Negamax(child, childKey, -floor - 1, -floor, depth - 1);
+        if (v > floor && v < beta && !m_aborted) v = -Negamax(child, childKey, -beta, -floor, depth - 1);
+      }
+      if (m_aborted) break;
+    }
     if (v > best) {
       best = v;
-      bestIndex = order[k];
+      bestIndex = i;
+      if (best >= beta) {
+        uint32_t& cuts = HistorySlot(node, move);
+        cuts = std::min(cuts + depth * depth, kHistoryLimit);
+        break;
+      }
     }
   }
-  for (uint32_t i = ordered; i < count && best < beta && !m_aborted; ++i) {
-    int32_t v = -Negamax(*children->nodes[i], -beta, -best, depth - 1);
-    if (!m_aborted && v > best) best = v;
-  }
-  m_ctx.FreeMoveList(children);
+  moves.Truncate(first);
   if (m_aborted) return 0;
-  TranspositionTable::Entry& entry = m_table->Slot(key);
-  entry.key = key;
-  entry.value = best;
-  entry.depth = static_cast<uint8_t>(depth);
-  entry.bound = best <= alpha ? TranspositionTable::UPPER
-                              : (best >= beta ? TranspositionTable::LOWER : TranspositionTable::EXACT);
-  entry.best = bestIndex != 255 ? bestIndex : hint;
+  // The table's move is one of the first 255 children (no position of play has more).
+  m_table->Store(key, depth, alpha, beta, best, bestIndex < 255 ? bestIndex : 255);
   return best;
 }
 
-// Searches every root child in the order of `values` from the last iteration; a child needs an
-// exact value only when it reaches the best so far, so later children search a window that
-// starts just below it. Fills values[i] (exact when >= the returned best).
-int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) {
-  uint32_t count = children->count;
+uint32_t& Search::HistorySlot(const BitPosition& node, const BitMove& move) {
+  uint64_t from = move.mover & node.pieces[node.mover], to = move.mover ^ from;
+  return m_history[node.mover][from != 0 ? LowestBit(from) : 63][to != 0 ? LowestBit(to) : 63];
+}
+
+// The k-th child of a node to search: the table's move first; only when it did not cut are the
+// others ordered, by their history (ties in generation order), one pick at a time.
+uint32_t Search::PickChild(const BitPosition& node, uint32_t first, uint32_t count, uint32_t hint, uint32_t k) {
+  const uint32_t hinted = hint != 255 ? 1 : 0;
+  if (k < hinted) return hint;
+  // The deeper plies grow the vector: its place is looked up again for each child.
+  uint64_t* order = m_order.data() + first;
+  const uint32_t at = k - hinted, rest = count - hinted;
+  if (at == 0) {
+    const BitMoveStack& moves = m_ctx.BitMoves();
+    for (uint32_t j = 0, n = 0; j < count; ++j)
+      if (j != hint) order[n++] = uint64_t(HistorySlot(node, moves[first + j])) << 32 | (0xFFFFFFFFu - j);
+  }
+  uint32_t top = at;
+  for (uint32_t j = at + 1; j < rest; ++j)
+    if (order[j] > order[top]) top = j;
+  std::swap(order[at], order[top]);
+  return 0xFFFFFFFFu - static_cast<uint32_t>(order[at]);
+}
+
+// One root child's value against `bound`: whether it is below, equal to or above it, from at
+// most two null-window searches of the child. Sets `value` to the exact value when equal,
+// and to a bound otherwise.
+Search::Against Search::CompareRootChild(uint32_t i, uint32_t depth, int32_t bound, int32_t& value) {
+  const BitPosition& child = m_rootPositions[i];
+  const uint64_t key = m_rootKeys[i];
+  value = -Negamax(child, key, -bound, -bound + 1, depth - 1);
+  if (value < bound) return BELOW;
+  value = -Negamax(child, key, -bound - 1, -bound, depth - 1);
+  if (value <= bound) {
+    value = bound;
+    return EQUAL;
+  }
+  return ABOVE;
+}
+
+// Every root child's value compared with the best: the best exactly, and each other child found
+// below it or equal to it (an exact value then) or above it (the new best, searched exactly).
+// The order is that of the last pass's values. Fills values[i]; returns the best.
+int32_t Search::SearchRoot(uint32_t depth, int32_t* values) {
+  const uint32_t count = static_cast<uint32_t>(m_rootPositions.size());
   std::vector<uint32_t>& order = m_rootOrder;
   order.resize(count);
   for (uint32_t i = 0; i < count; ++i) order[i] = i;
@@ -193,9 +262,10 @@ int32_t Search::SearchRoot(MoveList* children, uint32_t depth, int32_t* values) 
                    [values](uint32_t a, uint32_t b) { return values[a] > values[b]; });
   int32_t best = -kInfinity;
   for (uint32_t k = 0; k < count; ++k) {
-    uint32_t i = order[k];
-    int32_t floor = best == -kInfinity ? -kInfinity : best - 1;
-    int32_t v = -Negamax(*children->nodes[i], -kInfinity, -floor, depth - 1);
+    const uint32_t i = order[k];
+    int32_t v;
+    if (k == 0 || CompareRootChild(i, depth, best, v) == ABOVE)
+      v = -Negamax(m_rootPositions[i], m_rootKeys[i], -kInfinity, k == 0 ? kInfinity : -best, depth - 1);
     if (m_aborted) return 0;
     values[i] = v;
     if (v > best) best = v;
@@ -225,9 +295,20 @@ MoveList* Search::Run(const BoardNode& position, uint32_t depth, bool plain) {
         if (v > best) best = v;
       }
     } else {
-      if (!m_table) m_table.reset(new TranspositionTable);
+      if (!m_table) m_table.reset(new TranspositionTable(kTableLog2Buckets));
+      m_table->NewSearch();
+      // Older searches' cut-offs count for less.
+      for (auto& side : m_history)
+        for (auto& from : side)
+          for (uint32_t& count : from) count /= 8;
+      m_rootPositions.clear();
+      m_rootKeys.clear();
+      for (uint32_t i = 0; i < count; ++i) {
+        m_rootPositions.push_back(ToBitPosition(*children->nodes[i]));
+        m_rootKeys.push_back(HashNode(m_rootPositions.back(), m_ctx.forcedCapture));
+      }
       // Shallower passes first: they fill the table with the moves to try first.
-      for (uint32_t d = 1; d <= depth && !m_aborted; ++d) best = SearchRoot(children, d, values.data());
+      for (uint32_t d = 1; d <= depth && !m_aborted; ++d) best = SearchRoot(d, values.data());
     }
     if (!m_aborted) {
       for (uint32_t i = 0; i < count; ++i) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "rules/Bitboard.h"
 #include "rules/Board.h"
 #include "rules/MoveGen.h"
 
@@ -55,9 +56,13 @@ class Search {
   uint64_t nodes = 0;
 
  private:
-  int32_t Negamax(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
+  int32_t Negamax(const BitPosition& node, uint64_t key, int32_t alpha, int32_t beta, uint32_t depth);
   int32_t NegamaxPlain(const BoardNode& node, int32_t alpha, int32_t beta, uint32_t depth);
-  int32_t SearchRoot(MoveList* children, uint32_t depth, int32_t* values);
+  uint32_t& HistorySlot(const BitPosition& node, const BitMove& move);
+  uint32_t PickChild(const BitPosition& node, uint32_t first, uint32_t count, uint32_t hint, uint32_t k);
+  enum Against { BELOW, EQUAL, ABOVE };
+  Against CompareRootChild(uint32_t i, uint32_t depth, int32_t bound, int32_t& value);
+  int32_t SearchRoot(uint32_t depth, int32_t* values);
   bool Aborted();
 
   SearchContext& m_ctx;
@@ -66,6 +71,10 @@ class Search {
   std::unique_ptr<TranspositionTable> m_table;
   std::vector<int32_t> m_rootValues;
   std::vector<uint32_t> m_rootOrder;
+  std::vector<BitPosition> m_rootPositions;  // the root's children, converted once
+  std::vector<uint64_t> m_rootKeys;
+  std::vector<uint64_t> m_order;  // move order keys of every ply, beside the generated moves
+  uint32_t m_history[2][64][64] = {};  // cut-off counts by side, from and to bit
 };
 
 // Keeps only the moves of the highest tie-break score, their search value restored.

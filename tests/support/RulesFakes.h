@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,6 +91,19 @@ inline BoardNode MakeNode(const Placement& pieces, uint32_t side) {
   SetStartPosition(node);
   for (uint8_t& s : node.squares) s = PIECE_EMPTY;
   for (const auto& p : pieces) node.squares[SquareToIndex(p.first)] = ExternalToPieceCode(p.second);
+  node.side = side;
+  return node;
+}
+
+// Boards no game reaches as well: men on any row, many kings, captures everywhere. Each square
+// is empty with the chance emptyTenths / 10, else holds one of the four pieces.
+inline BoardNode RandomBoard(std::mt19937& random, uint32_t side, uint32_t emptyTenths = 6) {
+  BoardNode node;
+  SetStartPosition(node);
+  for (uint8_t& s : node.squares) {
+    uint32_t r = random() % 10;
+    s = r < emptyTenths ? static_cast<uint8_t>(PIECE_EMPTY) : static_cast<uint8_t>((r - emptyTenths) % 4);
+  }
   node.side = side;
   return node;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "win32/types.h"
 
@@ -88,3 +89,5 @@ MMRESULT mmioAscend(HMMIO file, LPMMCKINFO ck, UINT flags);
 
 // Milliseconds of a monotonic clock; wraps like a DWORD.
 DWORD timeGetTime();
+// Tests fix the clock that timeGetTime reads; an empty function restores the real one.
+void SetTimeGetTimeHook(std::function<DWORD()> clock);

@@ -74,3 +74,44 @@ TEST_F(CreateItemTest, ASpriteNeedsItsImageAndCoversTheScreenUntilPlaced) {
   host.Run("CreateItem(2, '3DObject')");
   EXPECT_EQ(host.Screen()->FindItem(2)->GetRect()[2], 0);
 }
+
+TEST_F(CreateItemTest, EveryKindIsMadeFromItsTypeNameWithTheImagesItNeeds) {
+  const struct {
+    const char* call;
+    const char* type;
+    const char* error;  // part of the report, or "" for none
+    int32_t right;      // of the rectangle: 800 with an image (the whole screen), else 0
+  } kinds[] = {
+      {"CreateItem(1, 'Button', 'a.png')", "Button", "", 800},
+      {"CreateItem(1, 'Button', 'a.png', nil, nil, 'a.png')", "Button", "", 800},
+      {"CreateItem(1, 'Button')", "(none)", "bad argument #3 to 'CreateItem'", 0},
+      {"CreateItem(1, 'Button', 'a.png', 'none.png')", "(none)", "Missing texture:none.BMP", 0},
+      {"CreateItem(1, 'CheckBox', 'a.png', 'a.png')", "CheckBox", "", 800},
+      {"CreateItem(1, 'CheckBox', 'a.png')", "(none)", "bad argument #4 to 'CreateItem'", 0},
+      {"CreateItem(1, 'CheckBox', 'a.png', 'a.png', 'a.png', 'a.png', 'a.png', 'a.png', 'a.png', 'h.png')", "(none)",
+       "Missing texture:h.BMP", 0},
+      {"CreateItem(1, 'List')", "List", "", 0},
+      {"CreateItem(1, 'List', 'a.png')", "List", "", 800},
+      {"CreateItem(1, 'TextField', 'a.png')", "TextField", "", 800},
+      {"CreateItem(1, 'Chart')", "Chart", "", 0},
+      {"CreateItem(1, 'Progress', 'a.png')", "Progress", "", 800},
+      {"CreateItem(1, 'SpriteRing', 'a.png')", "SpriteRing", "", 800},
+      {"CreateItem(1, 'SpriteList', 'a.png')", "SpriteList", "", 0},  // takes no image
+      {"CreateItem(1, '3DObject', 'a.png')", "3DObject", "", 0},
+      {"CreateItem(1, 'Sprite', 'a.png')", "Sprite", "", 800},
+      {"CreateItem(1, 'progress')", "(none)", "", 0},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.call);
+    host.Run("DeleteItem(1)");
+    const std::string report = CaughtError([&] { host.Manager()->RunString(k.call); });
+    if (*k.error)
+      EXPECT_NE(report.find(k.error), std::string::npos) << report;
+    else
+      EXPECT_EQ(report, "");
+    EXPECT_STREQ(TypeOf(1), k.type);
+    if (GUIItem* item = host.Screen()->FindItem(1)) {
+      EXPECT_EQ(item->GetRect()[2], k.right);
+    }
+  }
+}

@@ -146,17 +146,11 @@ TEST(Perft, CountedLastPlyMatchesPlainRecursion) {
 }
 
 TEST(Perft, LeafCountMatchesTheGeneratorOnRandomBoards) {
-  // Boards no game reaches as well: men on any row, many kings, captures everywhere.
   std::mt19937 random(20240611u);
   SearchContext context;
   int withCaptures = 0, withMultiCaptures = 0;
   for (int board = 0; board < 3000; ++board) {
-    BoardNode node;
-    SetStartPosition(node);
-    for (uint8_t& s : node.squares) {
-      uint32_t r = random() % 10;
-      s = r < 6 ? static_cast<uint8_t>(PIECE_EMPTY) : static_cast<uint8_t>(r - 6);
-    }
+    BoardNode node = rulestest::RandomBoard(random, SIDE_FIRST);
     for (uint32_t side : {SIDE_FIRST, SIDE_SECOND}) {
       node.side = side;
       for (bool forced : {true, false}) {

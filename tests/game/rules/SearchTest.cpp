@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <random>
 #include <vector>
 
+#include "rules/Bench.h"
 #include "rules/Evaluate.h"
 #include "support/RulesFakes.h"
 #include "win32/random.h"
@@ -48,6 +52,31 @@ std::vector<BoardNode> Playout(int plies, unsigned seed) {
     node = next;
     node.path[0] = kPathEnd;
     if (ply % 6 == 5) positions.push_back(node);
+  }
+  return positions;
+}
+
+// Positions of a game of the computer against itself at a shallow depth, out to its king endgame:
+// the kind of position play reaches, unlike a random playout.
+std::vector<BoardNode> ComputerGame(uint32_t depth, int plies) {
+  std::vector<BoardNode> positions;
+  SearchContext context;
+  std::atomic<bool> abort{false};
+  Search search(context, &abort);
+  BoardNode node;
+  SetStartPosition(node);
+  for (int ply = 0; ply < plies; ++ply) {
+    MoveList* best = search.Run(node, depth);
+    if (best->count == 0) {
+      context.FreeMoveList(best);
+      break;
+    }
+    BoardNode next;
+    CopyBoardNode(next, *best->nodes[ply % best->count]);
+    context.FreeMoveList(best);
+    node = next;
+    node.path[0] = kPathEnd;
+    if (ply % 5 == 4) positions.push_back(node);
   }
   return positions;
 }
@@ -131,23 +160,24 @@ TEST(Search, BreakTiesKeepsTheManNearerItsCrowningRow) {
 }
 
 TEST(Search, SpeedUpsKeepTheBestMovesAndTheirOrder) {
+  // Playouts from the start, a game of the computer, and the bench's set: the opening to the
+  // slowest king endgames of self-play.
   std::vector<BoardNode> positions = Playout(40, 7);
-  std::vector<BoardNode> more = Playout(60, 1234);
-  positions.insert(positions.end(), more.begin(), more.end());
-  BoardNode start;
-  SetStartPosition(start);
-  positions.push_back(start);
-  positions.push_back(MakeNode({{1, 1}, {12, 1}, {21, 1}, {42, 3}, {44, 3}, {53, 3}, {62, 3}}, SIDE_SECOND));
-  positions.push_back(MakeNode({{1, 1}, {5, 1}, {14, 1}, {19, 1}, {24, 1}, {40, 3}, {42, 3}, {44, 2},
-                                {49, 2}, {53, 3}, {58, 2}, {60, 2}, {62, 3}}, SIDE_SECOND));
+  for (const std::vector<BoardNode>& more : {Playout(60, 1234), ComputerGame(3, 200)})
+    positions.insert(positions.end(), more.begin(), more.end());
+  for (const BenchPosition& b : BenchPositions()) positions.push_back(b.node);
   SearchContext context;
   std::atomic<bool> abort{false};
   Search fast(context, &abort);  // one table for every position and depth, as in a game
   Search plain(context, &abort);
-  for (size_t p = 0; p < positions.size(); ++p) {
-    for (uint32_t depth = 1; depth <= 6; ++depth) {
-      EXPECT_EQ(Best(context, fast, positions[p], depth, false), Best(context, plain, positions[p], depth, true))
-          << "position " << p << " depth " << depth;
+  for (bool forced : {true, false}) {
+    context.forcedCapture = forced;
+    for (size_t p = 0; p < positions.size(); ++p) {
+      // Without forced capture the trees are wider: a shallower comparison.
+      for (uint32_t depth = 1; depth <= (forced ? 7u : 5u); ++depth) {
+        EXPECT_EQ(Best(context, fast, positions[p], depth, false), Best(context, plain, positions[p], depth, true))
+            << "position " << p << " depth " << depth << (forced ? "" : ", capture not forced");
+      }
     }
   }
 }
@@ -162,4 +192,60 @@ TEST(Search, RaisedAbortLeavesNoResult) {
   EXPECT_EQ(search.Run(start, 8, true), nullptr);
   abort = false;
   EXPECT_FALSE(Best(context, search, start, 2, false).empty());
+}
+
+namespace {
+
+// The children made and rated one by one, as the plain search's last ply does.
+int32_t BestChildEvaluation(SearchContext& context, const BoardNode& node) {
+  MoveList* children = context.GenerateMoves(node);
+  int32_t best = EvaluateBoard(node);
+  if (children->count == 0 && best < -16) best += 16;
+  if (children->count > 0) best = -40000;
+  for (uint32_t i = 0; i < children->count; ++i) best = std::max(best, -EvaluateBoard(*children->nodes[i]));
+  context.FreeMoveList(children);
+  return best;
+}
+
+}  // namespace
+
+TEST(Search, OnePlyValueIsTheBestChildEvaluation) {
+  // Crowded to sparse random boards, both sides, both capture rules.
+  std::mt19937 random(5150u);
+  SearchContext context;
+  for (int board = 0; board < 20000; ++board) {
+    BoardNode node = rulestest::RandomBoard(random, board % 2 == 0 ? SIDE_FIRST : SIDE_SECOND, 3 + board % 6);
+    for (bool forced : {true, false}) {
+      context.forcedCapture = forced;
+      ASSERT_EQ(EvaluateOnePly(ToBitPosition(node), forced), BestChildEvaluation(context, node))
+          << "board " << board << (forced ? "" : ", capture not forced");
+    }
+  }
+}
+
+TEST(Search, OnePlyValueOfEachKindOfBestSlide) {
+  struct Case {
+    const char* what;
+    rulestest::Placement pieces;
+    uint32_t side;
+    int32_t gain;  // over the evaluation of the position itself
+  };
+  const Case cases[] = {
+      {"a man crowns", {{49, 0}, {1, 2}, {62, 3}}, SIDE_FIRST, 3},
+      {"the second side's man crowns", {{10, 2}, {62, 0}}, SIDE_SECOND, 3},
+      {"a king leaves the edge row", {{1, 1}, {62, 3}}, SIDE_FIRST, 1},
+      {"a plain slide", {{19, 0}, {62, 2}}, SIDE_FIRST, 0},
+      {"a king's only slide goes onto the edge row", {{8, 1}, {17, 2}, {26, 2}}, SIDE_FIRST, -1},
+      {"the back-row pair has to move", {{1, 0}, {5, 0}, {62, 3}}, SIDE_FIRST, -2},
+      {"the second side's back-row pair has to move", {{58, 2}, {62, 2}, {1, 1}}, SIDE_SECOND, -2},
+      {"a blocked side 20 behind gets 16 back", {{8, 0}, {17, 2}, {26, 2}, {62, 3}}, SIDE_FIRST, 16},
+  };
+  SearchContext context;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BoardNode node = MakeNode(c.pieces, c.side);
+    int32_t expected = EvaluateBoard(node) + c.gain;
+    EXPECT_EQ(BestChildEvaluation(context, node), expected);
+    EXPECT_EQ(EvaluateOnePly(ToBitPosition(node), true), expected);
+  }
 }
