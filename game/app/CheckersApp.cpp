@@ -124,11 +124,9 @@ CCheckersApp::~CCheckersApp() {
     DestroyRenderer();
     m_renderer = nullptr;
   }
-  if (m_sound) {
-    GetSoundSystem()->Shutdown();
-    DestroySoundSystem();
-    m_sound = nullptr;
-  }
+  if (m_sound) GetSoundSystem()->Shutdown();
+  m_sound = nullptr;
+  DestroySoundSystem();  // also the manager of a start without sound, which the GUI may still ask
   delete GetScores();
   if (m_comStarted) CoUninitialize();
 

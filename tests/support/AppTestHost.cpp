@@ -136,8 +136,12 @@ std::optional<std::string> AppTestHost::RegistryString(const char* name) const {
 }
 
 bool AppTestHost::Start(const std::string& startScript) {
-  End();
   WriteScript("StartGUI.lua", std::string(GUITestHost::kRecordingHandler) + startScript);
+  return StartInstalled();
+}
+
+bool AppTestHost::StartInstalled() {
+  End();
   m_app = new CCheckersApp;
   m_app->SetDebugMode(false);
   return m_app->Init(nullptr);

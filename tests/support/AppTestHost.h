@@ -52,6 +52,8 @@ class AppTestHost {
   // A new application, started; Init's result. A script of that text becomes StartGUI.lua,
   // after the recording event handler (GUITestHost::kRecordingHandler) defined OnEvent.
   bool Start(const std::string& startScript);
+  // A new application, started with the run folder's own screens (runData).
+  bool StartInstalled();
   CCheckersApp* App() const { return m_app; }
   // Deletes the application, as the program does after its loop.
   void End();

@@ -186,6 +186,25 @@ TEST(AppStartup, StoredVolumeLevelsAreAppliedWhenTheSoundStarts) {
   EXPECT_FLOAT_EQ(-10000.0f, sound->GetMusicVolume());
 }
 
+// A sound device that cannot start is no error: the game starts without sound, the levels are
+// only stored, and the screens' sound calls do nothing.
+TEST(AppStartup, WithoutASoundDeviceTheGameStartsSilent) {
+  AppTestHost host;
+  host.WriteMusic("theme.ogg");
+  DirectSoundFailNext("DirectSoundCreate", E_FAIL);
+  ASSERT_TRUE(host.Start("PlayMusic('theme.ogg')\nPlaySound('none.wav')\n"));
+  CCheckersApp* app = host.App();
+  EXPECT_EQ(nullptr, app->GetMusic());
+  app->SetSoundVolume(1);
+  app->SetMusicVolume(0);
+  EXPECT_EQ(1, app->GetSoundVolume());
+  ASSERT_TRUE(host.Frame());
+  host.End();
+  EXPECT_EQ(0, DirectSoundLiveObjectCount());
+  EXPECT_EQ(1u, host.RegistryInt("SOUNDVOL").value_or(9));
+  EXPECT_EQ(0u, host.RegistryInt("MUSICVOL").value_or(9));
+}
+
 struct RendererCase {
   const char* name;
   DWORD storedDepth;
