@@ -248,18 +248,15 @@ TEST_F(GamePlay, AGameIsRecordedOnceAndAnAbandonedGamesMovesStayOutOfTheNextReco
 // the next game starts as any other.
 TEST_F(GamePlay, AfterAResignationTheComputerPlaysNoMore) {
   StartGame(1, 2);
-  Click(2, 1);
-  Click(3, 2);
-  for (int i = 0; i < 5000 && !Engine().IsThinking(); ++i) {
-    host.Frame();
-    usleep(1000);
-  }
+  delete Client()->GetPlayer(0)->MakeMove(int8_t(2 * 8 + 1), int8_t(3 * 8 + 2));
+  // The computer's turn, its search started as the client starts it.
+  ASSERT_TRUE(Client()->GetPlayer(1)->TakeTurn());
   ASSERT_TRUE(Engine().IsThinking());
   host.Run("EndGame(-1)");
   const std::string board = Board();
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 100; ++i) {  // long enough for a search at level 1 to end
     host.Frame();
-    usleep(2000);
+    usleep(3000);
   }
   EXPECT_EQ(board, Board());
   EXPECT_EQ(1u, Engine().GetSideToMove());
