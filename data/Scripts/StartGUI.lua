@@ -19,7 +19,7 @@ local menu = {
   {ids.quit, 'icon_quit.png', 'Quit'},
 }
 -- Shown but not yet to be pressed: their screens are still to come.
-local waiting = {ids.network, ids.records, ids.help}
+local waiting = {ids.network, ids.records}
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_menu.png', 240, 142, 320, 450)
@@ -49,6 +49,8 @@ function Title.OnEvent(id, event, a, b, c, d)
       RunGUI('TwoPlayers.lua')
     elseif id == ids.options then
       RunGUI('Options.lua')
+    elseif id == ids.help then
+      RunGUI('HowToPlay.lua')
     elseif id == ids.quit then
       QuitProgram()
     end
