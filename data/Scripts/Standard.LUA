@@ -14,14 +14,15 @@ for row = 0, 7 do
   end
 end
 
--- Captured men stand on the table in two columns of six beside the board: the second side's men
--- at the first side's right hand, the first side's at its left. The table's top lies at -0.5.
+-- Captured men stand on the table in two columns of six beside the board, toward its far half
+-- where the view is wider: the second side's men at the first side's right hand, the first side's
+-- at its left. The table's top lies at -0.5.
 local tableTop = -0.5
 for index = 0, 11 do
   local column = math.floor(index / 6)
-  local z = (index % 6) * 0.95 - 2.375
-  DefineCaptureSpot(2, index, 5.7 + column * 0.95, tableTop, z)
-  DefineCaptureSpot(0, index, -5.7 - column * 0.95, tableTop, z)
+  local z = (index % 6) * 0.85 - 0.2
+  DefineCaptureSpot(2, index, 5.45 + column * 0.84, tableTop, z)
+  DefineCaptureSpot(0, index, -5.45 - column * 0.84, tableTop, z)
 end
 
 -- Behind the first side, 47 degrees down, 11 away; never flatter than 15 degrees, nearer than 6
