@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +18,8 @@
 #include "players/Player.h"
 #include "rules/RulesEngine.h"
 #include "support/AppTestHost.h"
-#include "support/XvfbDisplay.h"
+
+#include "DisplayBench.h"
 
 namespace {
 
@@ -39,14 +39,6 @@ std::unique_ptr<AppTestHost> StartedHost() {
 void NewGame(AppTestHost& host, int level) {
   host.Run("SetPlayerType(0, 1) SetPlayerType(1, 2) SetDifficultyLevel(" + std::to_string(level) +
            ", 1) StartGame() RunGUI('Game.lua')");
-}
-
-double Megabytes(const char* file, const std::string& field) {
-  std::ifstream status(file);
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) / 1024.0;
-  return 0.0;
 }
 
 void BM_StartGameToFirstFrame(benchmark::State& state) {
@@ -115,27 +107,11 @@ void BM_GameFrame(benchmark::State& state) {
   }
   state.counters["thinking_frames"] = double(thinking.size());
   state.counters["max_thinking_ms"] = thinking.empty() ? 0.0 : *std::max_element(thinking.begin(), thinking.end());
-  // All resident pages, and those the process holds alone (its heap, buffers and textures).
-  state.counters["resident_MB"] = Megabytes("/proc/self/status", "VmRSS");
-  state.counters["anonymous_MB"] = Megabytes("/proc/self/smaps_rollup", "Anonymous");
+  displaybench::CountMemory(state);
 }
 // Level 6 thinks for a good part of the frames; 10 searches deepest.
 BENCHMARK(BM_GameFrame)->Arg(6)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1500);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  testsupport::XvfbDisplay display(800, 600);
-  if (display.Name().empty()) {
-    std::fprintf(stderr, "game_bench: no Xvfb to run on\n");
-    return 1;
-  }
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  setenv("QUORVANE_TEST", "1", 1);  // an error box must not wait for a user
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return displaybench::RunOnDisplay(argc, argv, "game_bench"); }

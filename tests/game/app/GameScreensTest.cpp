@@ -5,11 +5,8 @@
 // through the screen's handler with the item's id.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "V9GUI/GUIManager.h"
-#include "V9GUI/UserInterface.h"
 #include "app/CheckersApp.h"
 #include "client/CheckersClient.h"
 #include "players/Player.h"
@@ -20,34 +17,19 @@
 #include "support/AppTestHost.h"
 #include "support/TestSupport.h"
 
+#include "InstalledScreens.h"
+
 namespace {
 
-using testsupport::AppTestHost;
+using screenstest::InstalledScreens;
 
-class GameScreens : public ::testing::Test {
+class GameScreens : public InstalledScreens {
  public:
-  void SetUp() override {
-    AppTestHost::Options options;
-    options.runData = true;
-    host.emplace(options);
-    ASSERT_TRUE(host->StartInstalled());
-    ASSERT_TRUE(host->Frame());
-  }
-
-  // A click on the item of the current screen named by the Lua expression.
-  void Click(const std::string& handler, const std::string& item) {
-    host->Run(handler + "(" + item + ", 0, 0, 0, 0, 0)");
-    ASSERT_TRUE(host->Frame());
-  }
   // A name typed into the field and confirmed with Enter.
   void Type(const std::string& handler, const std::string& field, const std::string& name) {
     host->Run("ItemCommand(" + field + ", 'SetString', '" + name + "') " + handler + "(" + field + ", 9, 0, 0, 0, 0)");
   }
   std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
-  std::string Screen() {
-    const char* handler = GUIManager::CurrentScreen() ? GUIManager::CurrentScreen()->GetEventHandler() : nullptr;
-    return handler ? handler : "";
-  }
   CGameSettings& Settings() { return *host->App()->GetSettings(); }
   CCheckersClient* Client() { return host->App()->GetClient(); }
 
@@ -76,8 +58,6 @@ class GameScreens : public ::testing::Test {
     Click("PlayComputer.OnEvent", "PlayComputer.ids.start");
     ASSERT_EQ("Game.OnEvent", Screen());
   }
-
-  std::optional<AppTestHost> host;
 };
 
 TEST_F(GameScreens, PlayTheComputerSetsTheGameUpAndStartsIt) {
