@@ -373,9 +373,12 @@ TEST_F(GameFunctions, RulesEngine) {
   });
 }
 
-// Port 6000 (the game's) free on this machine.
+// Port 6000 (the game's) free on this machine. Bound as the game binds it, so that the closed
+// connections of an earlier run, still waiting out their time, do not count.
 bool GamePortIsFree() {
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  const int reuse = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_port = htons(uint16_t(CNetworkManager::DefaultPort));
