@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <functional>
@@ -102,6 +103,9 @@ class ClientFixture : public ::testing::Test {
   static constexpr const char* kPieceModels[4] = {"man0.x3d", "king1.x3d", "man2.x3d", "king3.x3d"};
 
   ClientFixture() {
+    // The settings read and write a registry of the test's own.
+    if (const char* old = getenv("QUORVANE_REGISTRY_DIR")) m_oldRegistry = old;
+    setenv("QUORVANE_REGISTRY_DIR", gui.Path("registry").c_str(), 1);
     CClientEventQueue::GetInstance()->Clear();
     ResetLevelTable();
     settings.reset(new CGameSettings);
@@ -136,6 +140,11 @@ class ClientFixture : public ::testing::Test {
     engine.SetEventCallback(nullptr);
     delete CMeshManager::GetInstance();
     CClientEventQueue::GetInstance()->Clear();
+    settings.reset();
+    if (m_oldRegistry.empty())
+      unsetenv("QUORVANE_REGISTRY_DIR");
+    else
+      setenv("QUORVANE_REGISTRY_DIR", m_oldRegistry.c_str(), 1);
   }
 
   // The scene a script would build: the squares, 24 capture spots, the six markers.
@@ -211,6 +220,9 @@ class ClientFixture : public ::testing::Test {
   DownCamera camera;
   ClientHost clientHost;
   CCheckersClient* client = nullptr;
+
+ private:
+  std::string m_oldRegistry;
 };
 
 }  // namespace clienttest
