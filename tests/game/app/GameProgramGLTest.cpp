@@ -65,8 +65,9 @@ TEST(GameProgram, AShortGameThroughTheScreensIsWonAndRecorded) {
   run.Wrap("PlayComputer", "PlayComputer.OnEvent",
            {{"ItemCommand(PlayComputer.ids.name + 1, 'SetString', 'Ann')", "PlayComputer.ids.start"}});
   // The first side's men on the squares of notation 9 and 22, the second side's on 18 and 29.
-  run.Wrap("Game", "Game.OnEvent",
-           {{"ClearBoard()", "PlacePiece(6, 5, 0)", "PlacePiece(5, 4, 2)", "PlacePiece(5, 2, 0)", "PlacePiece(7, 0, 2)"}});
+  run.Wrap(
+      "Game", "Game.OnEvent",
+      {{"ClearBoard()", "PlacePiece(6, 5, 0)", "PlacePiece(5, 4, 2)", "PlacePiece(5, 2, 0)", "PlacePiece(7, 0, 2)"}});
   run.Wrap("GameOver", "GameOver.OnEvent", {{"GameOver.ids.menu"}});
   run.Start();
 

@@ -129,7 +129,8 @@ class ClientFixture : public ::testing::Test {
     gui.WriteScript("Scene.lua", "sceneRuns = (sceneRuns or 0) + 1\n");
     gui.WriteScript("Pieces.lua", "pieceRuns = (pieceRuns or 0) + 1\n");
     gui.WriteFile("Models/piece.x3d", fixture::Text(fixture::OneTriangle(), "X3DMESH"));
-    for (const char* model : kPieceModels) gui.WriteFile(std::string("Models/") + model, fixture::Text(fixture::OneTriangle(), "X3DMESH"));
+    for (const char* model : kPieceModels)
+      gui.WriteFile(std::string("Models/") + model, fixture::Text(fixture::OneTriangle(), "X3DMESH"));
     gui.WriteFile("Models/marker.x3d", fixture::Text(fixture::OneTriangle(), "X3DMESH"));
     gui.Start("SetCoordTrans(800, 600)\nSetEventHandler('OnEvent')\n");
   }
