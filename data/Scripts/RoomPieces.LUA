@@ -1,4 +1,4 @@
--- The indoor pieces: turned boxwood with a walnut inlay for the first side, ebony with a brass
+-- The library's pieces: turned boxwood with a walnut inlay for the first side, ebony with a brass
 -- inlay for the second; a king is two men stacked under a gold crown, so it stands taller from
 -- every side.
 AddPiece(0, "man_white.b3d")

@@ -2,6 +2,8 @@
 
 #include <objbase.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "Graphics/CMeshManager.h"
@@ -319,7 +321,7 @@ void CCheckersApp::StartGame() {
   CCheckersClient* client = new CCheckersClient(this);
   m_client = client;
   if (!client->LoadScripts(m_engine)) {
-    m_client = nullptr;
+    m_client = nullptr;  // a scene script gave it back meanwhile: it is gone
     return;
   }
   if (m_engine) m_engine->NewGame();
@@ -328,7 +330,8 @@ void CCheckersApp::StartGame() {
 void CCheckersApp::EndGame(int32_t result) {
   if (m_client && m_client->IsRecorded()) return;
   if (m_networkGame && m_network && m_network->GetState() == CNetworkManager::STATE_CONNECTED) {
-    const int16_t sent = int16_t(result);
+    // The peer reads the sign: held within the field's 16 bits, a large result keeps it.
+    const int16_t sent = int16_t(std::clamp<int32_t>(result, INT16_MIN, INT16_MAX));
     auto* gameOver = new CMessage;
     gameOver->SetType(NET_GAMEOVER);
     gameOver->Write(&sent, 2, TAG_SQUARE);

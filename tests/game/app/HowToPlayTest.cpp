@@ -10,14 +10,14 @@
 #include "Graphics/IV9Font.h"
 #include "V9GUI/GUITextField.h"
 
-#include "InstalledGame.h"
+#include "InstalledScreens.h"
 
 namespace {
 
 const char* const kTitles[] = {"Moving", "Capturing", "Compulsory captures", "Crowning", "Winning", "Drawn games"};
 constexpr int kPages = 6;
 
-class HowToPlay : public InstalledGame {
+class HowToPlay : public screenstest::InstalledScreens {
  public:
   void Open() { Click("Title.OnEvent", "Title.ids.help"); }
   void Press(const char* button) { Click("HowToPlay.OnEvent", std::string("HowToPlay.ids.") + button); }
@@ -82,13 +82,13 @@ TEST_F(HowToPlay, EscapeGoesBackToTheTitleFromAnyPage) {
     Open();
     for (int i = 1; i < page; ++i) Press("next");
     ASSERT_EQ(page, Page());
-    Event("HowToPlay.OnEvent", "27", 4);
+    Key("HowToPlay.OnEvent", 27);
     EXPECT_EQ("Title.OnEvent", Screen());
   }
   // Other keys leave the page as it is.
   Open();
   Press("next");
-  Event("HowToPlay.OnEvent", "string.byte('q')", 4);
+  Key("HowToPlay.OnEvent", 'q');
   EXPECT_EQ("HowToPlay.OnEvent", Screen());
   EXPECT_EQ(2, Page());
 }
@@ -110,7 +110,7 @@ TEST_F(HowToPlay, ThePageOnCompulsoryCapturesTellsTheNextGamesRule) {
     ASSERT_EQ(3, Page());
     const std::string body = Body();
     EXPECT_EQ(body.size() - std::string(c.says).size(), body.rfind(c.says)) << body;
-    Event("HowToPlay.OnEvent", "27", 4);
+    Key("HowToPlay.OnEvent", 27);
   }
 }
 

@@ -20,7 +20,7 @@
 #include "support/PngWriter.h"
 #include "support/XvfbDisplay.h"
 
-#include "InstalledGame.h"
+#include "InstalledScreens.h"
 
 namespace {
 
@@ -74,14 +74,14 @@ const std::string& OwnDisplay() {
   return display.Name();
 }
 
-class Pictures : public InstalledGame, public ::testing::WithParamInterface<Size> {
+class Pictures : public screenstest::InstalledScreens, public ::testing::WithParamInterface<Size> {
  public:
   void SetUp() override {
     if (OwnDisplay().empty()) GTEST_SKIP() << "no Xvfb";
     setenv("DISPLAY", OwnDisplay().c_str(), 1);
     AppTestHost::Options options;
     options.openGL = true;
-    Begin(options, GetParam().width, GetParam().height);
+    Start(options, GetParam().width, GetParam().height);
   }
 
   // The mouse resting at (x, y) in 800x600 units, for a few frames.

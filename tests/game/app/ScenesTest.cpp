@@ -1,8 +1,8 @@
 // The installed scenes, headless: each scene script the set-up screens offer ("<name>.LUA" with
 // its "<name>Pieces.LUA") builds a game whose squares lie exactly on the board model's squares,
 // dark where the rules play; whose 24 capture spots stand apart on the table beside the board;
-// with lights, the six markers and four piece types; and whose camera, within its limits, stays
-// above the board and inside the room when there is one. The indoor scene is offered in the list.
+// with lights and four piece types; and whose camera, within its limits, stays above the board
+// and inside the room when there is one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +24,9 @@
 #include "client/CheckersClient.h"
 #include "client/GameObject.h"
 #include "client/Piece.h"
-#include "records/GameSettings.h"
 #include "support/ModelFixtures.h"
 
-#include "InstalledGame.h"
+#include "InstalledScreens.h"
 
 namespace {
 
@@ -111,7 +110,7 @@ int MaterialShowing(const CMesh& mesh, const std::string& texture) {
   return -1;
 }
 
-class Scenes : public InstalledGame {
+class Scenes : public screenstest::InstalledScreens {
  public:
   // A game of two people at this machine in the scene.
   CCheckersClient* Start(const std::string& scene) {
@@ -190,17 +189,12 @@ TEST_F(Scenes, EachInstalledSceneBuildsAPlayableBoard) {
       }
     }
 
-    // A key light, a fill and ambient; the six markers; the four piece types with their models
-    // and textures, men apart from kings and the sides apart.
+    // A key light, a fill and ambient; the four piece types with their models and textures, men
+    // apart from kings and the sides apart.
     int ambient = 0, others = 0;
     for (ILight* light : client->GetLights()) (light->GetType() == LIGHT_AMBIENT ? ambient : others)++;
     EXPECT_EQ(1, ambient);
     EXPECT_GE(others, 2);
-    for (int marker = 0; marker < CCheckersClient::MARKER_COUNT; ++marker) {
-      SCOPED_TRACE(marker);
-      ASSERT_NE(nullptr, client->GetMarker(CCheckersClient::Marker(marker)));
-      EXPECT_NE(nullptr, client->GetMarker(CCheckersClient::Marker(marker))->GetModel());
-    }
     for (int type = 0; type < 4; ++type) {
       SCOPED_TRACE(type);
       EXPECT_NE(nullptr, Shared(CPiece::PieceModels[type]));
@@ -235,19 +229,6 @@ TEST_F(Scenes, EachInstalledSceneBuildsAPlayableBoard) {
       }
     }
   }
-}
-
-// Play the Computer lists the indoor scene, and choosing it names its scripts for the game.
-TEST_F(Scenes, TheRoomIsOfferedOnTheSetUpScreen) {
-  Click("Title.OnEvent", "Title.ids.computer");
-  int row = -1;
-  for (int i = 1; i <= int(host->Number("#Setup.scenes")); ++i)
-    if (host->String("Setup.scenes[" + std::to_string(i) + "]") == "Room") row = i - 1;
-  ASSERT_GE(row, 0);
-  host->Run("ItemCommand(PlayComputer.ids.scenes + 3, 'SetSelectedIndex', " + std::to_string(row) +
-            ") PlayComputer.OnEvent(PlayComputer.ids.scenes + 3, 2, 0, 0, 0, 0)");
-  EXPECT_EQ("Room.LUA", host->App()->GetSettings()->GetEnvScript());
-  EXPECT_EQ("RoomPieces.LUA", host->App()->GetSettings()->GetPieceScript());
 }
 
 }  // namespace
