@@ -22,16 +22,19 @@ for i = 1, lineCount do ids.lines[i] = firstLine + i - 1 end
 -- game's settings, read each time the page is shown.
 local pages = {
   {'Moving', 'rules_moving.png', {
-    'Each side has twelve men on the dark squares. The near side, ivory here, moves first; then the sides take turns.',
+    'Each side has twelve men on the dark squares. The near side, ivory here, moves first; ' ..
+      'then the sides take turns.',
     'A man moves one square diagonally forward, onto a free square.',
     'Click a piece, then the square it goes to. Turn the board with the right mouse button; the wheel zooms.',
   }},
   {'Capturing', 'rules_capturing.png', {
-    "When an opponent's piece stands diagonally next to yours and the square behind it is free, jump over it onto that square: the piece you jumped is taken.",
+    "When an opponent's piece stands diagonally next to yours and the square behind it is free, " ..
+      'jump over it onto that square: the piece you jumped is taken.',
     'If the same piece can jump again, it goes on jumping in the same turn. Men capture forward only.',
   }},
   {'Compulsory captures', 'rules_compulsory.png', {
-    'With "Captures are compulsory" ticked on the set-up screens, a player who can capture must: no other move is allowed.',
+    'With "Captures are compulsory" ticked on the set-up screens, a player who can capture must: ' ..
+      'no other move is allowed.',
     'Without it you may move another piece instead, but a piece that can capture may only capture.',
     function()
       if GetJumpRequiredWhenPossible() ~= 0 then return 'In your next game captures are compulsory.' end
@@ -49,8 +52,10 @@ local pages = {
     "Resign, in the game's Menu, gives the game up.",
   }},
   {'Drawn games', 'rules_drawn.png', {
-    'After 50 moves in a row without a capture or a crowning, the game is drawn if the near side has fewer than six pieces and both sides have as many.',
-    'Against the computer, Offer Draw ends the game drawn once it has a king and you have at least as many pieces and kings, or one king against its two.',
+    'After 50 moves in a row without a capture or a crowning, the game is drawn if the near side ' ..
+      'has fewer than six pieces and both sides have as many.',
+    'Against the computer, Offer Draw ends the game drawn once it has a king and you have at least ' ..
+      'as many pieces and kings, or one king against its two.',
     'In a network game it asks your opponent.',
   }},
 }

@@ -18,8 +18,8 @@ namespace gui {
 namespace {
 
 constexpr float kSize = 300;
-constexpr float kMargin = 6;   // room for the shadow
-constexpr float kRail = 16;    // the frame's width
+constexpr float kMargin = 6;  // room for the shadow
+constexpr float kRail = 16;   // the frame's width
 constexpr float kField = kMargin + kRail;
 constexpr float kSquare = (kSize - 2 * kField) / 8;
 constexpr float kPieceRadius = kSquare * 0.41f;
@@ -109,9 +109,9 @@ void DrawPiece(Canvas& canvas, const Piece& piece) {
   }
   const Vec2 top = piece.king ? c + Vec2{0, -1.8f} : c;
   const Sdf disc = shape::Circle(top, r);
-  layer.Fill(disc, Beveled(Linear(top - Vec2{0, r}, Mix(base, Rgba{1, 1, 1, 1}, 0.18f), top + Vec2{0, r},
-                                  Scale(base, 0.82f)),
-                           disc, 3.4f, 0.8f, 20));
+  layer.Fill(disc,
+             Beveled(Linear(top - Vec2{0, r}, Mix(base, Rgba{1, 1, 1, 1}, 0.18f), top + Vec2{0, r}, Scale(base, 0.82f)),
+                     disc, 3.4f, 0.8f, 20));
   for (float ring : {0.82f, 0.58f})
     layer.Fill(shape::Outline(shape::Circle(top, r * ring), 0.8f), Solid(WithAlpha(Scale(base, 0.45f), 0.6f)));
   if (piece.king) {
@@ -165,8 +165,8 @@ std::vector<std::vector<Vec2>> Paths(const Arrow& arrow) {
 Sdf Head(Vec2 tip, Vec2 direction) {
   const Vec2 d = direction * (1 / Length(direction)), side = {-d.y, d.x};
   const float length = 12, half = 7.5f;
-  return shape::Polygon({tip + d * 2, tip - d * length + side * half, tip - d * (length * 0.7f),
-                         tip - d * length - side * half});
+  return shape::Polygon(
+      {tip + d * 2, tip - d * length + side * half, tip - d * (length * 0.7f), tip - d * length - side * half});
 }
 
 Sdf ArrowShape(const std::vector<Vec2>& p) {
@@ -224,8 +224,8 @@ constexpr Side kFirst = Side::kFirst, kSecond = Side::kSecond;
 // A man steps one square forward on the diagonal, each side towards the other.
 Diagram Moving() {
   Diagram d;
-  d.pieces = {{{2, 2}, kFirst}, {{5, 5}, kSecond}, {{0, 0}, kFirst}, {{1, 5}, kFirst}, {{7, 1}, kSecond},
-              {{6, 6}, kSecond}};
+  d.pieces = {{{2, 2}, kFirst}, {{5, 5}, kSecond}, {{0, 0}, kFirst},
+              {{1, 5}, kFirst}, {{7, 1}, kSecond}, {{6, 6}, kSecond}};
   d.targets = {{3, 1}, {3, 3}, {4, 4}, {4, 6}};
   d.arrows = {{{2, 2}, {3, 1}}, {{2, 2}, {3, 3}}, {{5, 5}, {4, 4}}, {{5, 5}, {4, 6}}};
   return d;
@@ -234,7 +234,7 @@ Diagram Moving() {
 // A man jumps the red man beside it onto the free square behind, then goes on with the next.
 Diagram Capturing() {
   Diagram d;
-  d.pieces = {{{1, 1}, kFirst}, {{2, 2}, kSecond}, {{4, 4}, kSecond}, {{0, 4}, kFirst},
+  d.pieces = {{{1, 1}, kFirst},  {{2, 2}, kSecond}, {{4, 4}, kSecond}, {{0, 4}, kFirst},
               {{6, 2}, kSecond}, {{7, 5}, kSecond}, {{1, 7}, kFirst}};
   d.targets = {{5, 5}};
   d.captured = {{2, 2}, {4, 4}};
@@ -245,7 +245,7 @@ Diagram Capturing() {
 // The man that can capture must; the other may not step instead.
 Diagram Compulsory() {
   Diagram d;
-  d.pieces = {{{2, 2}, kFirst}, {{3, 3}, kSecond}, {{2, 6}, kFirst}, {{0, 0}, kFirst},
+  d.pieces = {{{2, 2}, kFirst},  {{3, 3}, kSecond}, {{2, 6}, kFirst}, {{0, 0}, kFirst},
               {{6, 4}, kSecond}, {{7, 7}, kSecond}, {{5, 1}, kSecond}};
   d.targets = {{4, 4}};
   d.captured = {{3, 3}};
@@ -256,7 +256,10 @@ Diagram Compulsory() {
 // A man reaching the far row is crowned; a king steps both ways.
 Diagram Crowning() {
   Diagram d;
-  d.pieces = {{{6, 4}, kFirst}, {{7, 5}, kFirst, true, true}, {{3, 3}, kFirst, true}, {{7, 1}, kSecond},
+  d.pieces = {{{6, 4}, kFirst},
+              {{7, 5}, kFirst, true, true},
+              {{3, 3}, kFirst, true},
+              {{7, 1}, kSecond},
               {{0, 6}, kSecond, true}};
   d.targets = {{7, 5}, {2, 2}, {2, 4}, {4, 2}, {4, 4}};
   d.arrows = {{{6, 4}, {7, 5}}, {{3, 3}, {2, 2}}, {{3, 3}, {2, 4}}, {{3, 3}, {4, 2}}, {{3, 3}, {4, 4}}};
@@ -266,8 +269,7 @@ Diagram Crowning() {
 // The last red man can neither step nor jump: red has lost.
 Diagram Winning() {
   Diagram d;
-  d.pieces = {{{2, 0}, kSecond}, {{1, 1}, kFirst}, {{0, 2}, kFirst}, {{3, 5}, kFirst, true},
-              {{5, 3}, kFirst}};
+  d.pieces = {{{2, 0}, kSecond}, {{1, 1}, kFirst}, {{0, 2}, kFirst}, {{3, 5}, kFirst, true}, {{5, 3}, kFirst}};
   d.arrows = {{{2, 0}, {0, 2}, false}};
   return d;
 }

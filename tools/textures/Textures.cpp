@@ -195,7 +195,8 @@ Image NightSky() {
     const float iu = std::floor(cu), iv = std::floor(cv);
     const float chance = noise::Value(iu + 0.5f, iv + 0.5f, 96, 96, 157);
     if (chance > 0.8f) {
-      const float su = noise::Value(iu + 0.5f, iv + 0.5f, 96, 96, 163), sv = noise::Value(iu + 0.5f, iv + 0.5f, 96, 96, 167);
+      const float su = noise::Value(iu + 0.5f, iv + 0.5f, 96, 96, 163);
+      const float sv = noise::Value(iu + 0.5f, iv + 0.5f, 96, 96, 167);
       const float d = std::hypot(cu - iu - (0.2f + 0.6f * su), cv - iv - (0.2f + 0.6f * sv));
       const float star = (1 - Smooth(0.05f, 0.2f, d)) * (chance - 0.8f) * 5 * (1 - Smooth(0.6f, 0.95f, r));
       c = Mix(c, {0.95f, 0.95f, 1.0f}, star * (1 - Smooth(0.55f, 0.75f, cloud)));
@@ -220,7 +221,7 @@ Image Floor() {
   });
 }
 
-// Mahogany panelling, one raised panel in each tile: a frame of stiles and rails, a bevel sloping
+// Mahogany panelling, one raised panel in each repeat of the texture: a frame of stiles and rails, a bevel sloping
 // up to the panel's field, lit from above.
 Image Wall() {
   return Paint(256, [](float u, float v, float*) {

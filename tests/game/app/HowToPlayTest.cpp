@@ -133,8 +133,10 @@ TEST_F(HowToPlay, EveryLineFitsItsPlaceAtEveryResolution) {
         std::string item;
         bool body;
       };
-      std::vector<Text> texts = {
-          {"3", false}, {"HowToPlay.ids.count", false}, {"HowToPlay.ids.title", true}, {"HowToPlay.ids.next + 2", false}};
+      std::vector<Text> texts = {{"3", false},
+                                 {"HowToPlay.ids.count", false},
+                                 {"HowToPlay.ids.title", true},
+                                 {"HowToPlay.ids.next + 2", false}};
       for (int i = 1; i <= int(host->Number("#HowToPlay.ids.lines")); ++i)
         texts.push_back({"HowToPlay.ids.lines[" + std::to_string(i) + "]", true});
       const int32_t buttonsTop = screen->FindItem(uint32_t(host->Number("HowToPlay.ids.next")))->GetRect()[1];
