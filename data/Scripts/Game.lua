@@ -24,7 +24,7 @@ Menu.Image(ids.bar, 'panel_bar.png', 0, 0, 800, 80)
 for seat = 1, 2 do
   local left = seat == 1
   Menu.Image(ids.avatars[seat], 'avatar_1.png', left and 12 or 732, 8, 56, 56)
-  Menu.Text(ids.names[seat], '', left and 76 or 606, 10, left and 120 or 122, 24)
+  Menu.Text(ids.names[seat], '', left and 76 or 606, 12, 122, 20)
   Menu.Text(ids.states[seat], '', left and 78 or 608, 38, 120, 18, Menu.gold)
 end
 CreateItem(ids.busy, 'SpriteList')

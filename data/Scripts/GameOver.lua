@@ -11,7 +11,7 @@ local ids = GameOver.ids
 local person, computer, network = 1, 2, 3
 
 Menu.Image(ids.panel, 'panel_dialog.png', 190, 170, 420, 240)
-Menu.Heading(ids.heading, '', 232, 192, 340)
+Menu.Heading(ids.heading, '', 232, 198, 340)
 for i, id in ipairs(ids.lines) do Menu.Text(id, '', 232, 214 + i * 26, 340, 19) end
 Menu.LabelledButton(ids.again, 'small', 226, 340, 'icon_next.png', 'Play Again')
 Menu.LabelledButton(ids.menu, 'small', 414, 340, 'icon_back.png', 'Main Menu')

@@ -83,8 +83,8 @@ end
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_large.png', 40, 40, 720, 520)
-Menu.Heading(3, 'How to Play', 96, 66, 400)
-Menu.Text(ids.count, '', 620, 82, 90, 19, Menu.dim)
+Menu.Heading(3, 'How to Play', 96, 72, 400)
+Menu.Text(ids.count, '', 620, 88, 90, 19, Menu.dim)
 CreateItem(ids.diagram, 'SpriteList')
 for page, entry in ipairs(pages) do ItemCommand(ids.diagram, 'AddSprite', page, 'GUI\\' .. entry[2]) end
 SetItemPosition(ids.diagram, 88, 128, 300, 300)

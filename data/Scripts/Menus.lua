@@ -47,7 +47,7 @@ function Menu.LabelledButton(id, kind, x, y, icon, label)
   Menu.Button(id, kind, x, y)
   local middle = kind == '' and 22.5 or 18.5
   Menu.Image(id + 1, icon, x + 16, y + middle - 16, 32, 32)
-  Menu.Text(id + 2, label, x + 58, y + middle - 12, (kind == '' and 240 or 160) - 66, 22)
+  Menu.Text(id + 2, label, x + 58, y + middle - 12, (kind == '' and 240 or 160) - 64, 22)
 end
 
 -- Shown, greyed, and not to be pressed.

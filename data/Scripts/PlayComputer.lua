@@ -21,7 +21,7 @@ local level = 1
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_large.png', 40, 40, 720, 520)
-Menu.Heading(3, 'Play the Computer', 262, 66, 360)
+Menu.Heading(3, 'Play the Computer', 262, 72, 360)
 Menu.Text(4, 'Your name', 96, 125, 130, 22)
 Setup.NameField(ids.name, 236, 120)
 Menu.Text(5, 'Avatar', 96, 189, 130, 22)
@@ -52,7 +52,7 @@ local function ShowLevel()
     local badge = ids.badges + i
     ItemCommand(badge, 'SetSpriteID', i + 1 > unlocked and 2 or 1)
     if i + 1 == level then
-      SetItemPosition(badge, 280 + i * 39, 246, 46, 46)
+      SetItemPosition(badge, 281 + i * 39, 248, 42, 42)
     else
       SetItemPosition(badge, 285 + i * 39, 252, 34, 34)
     end
@@ -99,6 +99,6 @@ function PlayComputer.OnEvent(id, event, a, b, c, d)
     level = level + (id == ids.harder and 1 or -1)
     ShowLevel()
   else
-    Setup.OnEvent(PlayComputer, id, event)
+    Setup.OnEvent(PlayComputer, id, event, a)
   end
 end

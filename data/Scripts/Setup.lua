@@ -34,6 +34,17 @@ function Setup.Focus(id, on)
   SetTexture(id, on and 'GUI\\field_focus.png' or 'GUI\\field.png')
 end
 
+-- Names are kept short enough for the game screen's strip.
+Setup.nameLength = 12
+
+-- A key typed into a name field: the name stops at its length.
+function Setup.Typed(id)
+  local text = ItemCommand(id + 1, 'GetString') or ''
+  if string.len(text) > Setup.nameLength then
+    ItemCommand(id + 1, 'SetString', string.sub(text, 1, Setup.nameLength))
+  end
+end
+
 -- The typed name without blanks around it.
 function Setup.Name(id)
   local text = ItemCommand(id + 1, 'GetString') or ''
@@ -84,10 +95,10 @@ end
 function Setup.SceneList(id, x, y)
   Setup.sceneX, Setup.sceneY = x, y
   Menu.Text(id, 'Scene', x, y, 200, 22)
-  Menu.Image(id + 1, 'list.png', x, y + 30, 200, 120)
+  Menu.Image(id + 1, 'list.png', x, y + 30, 200, 80)
   Menu.Image(id + 2, 'list_select.png', x + 4, y + 36, 192, 22)
   CreateItem(id + 3, 'List')
-  SetItemPosition(id + 3, x + 12, y + 37, 176, 104)
+  SetItemPosition(id + 3, x + 12, y + 37, 176, 66)
   SetFont(id + 3, 'Arial', 20)
   ItemCommand(id + 3, 'SetColor', Menu.ivory[1], Menu.ivory[2], Menu.ivory[3])
   ItemCommand(id + 3, 'SetSelectedColor', 255, 244, 192)
@@ -153,10 +164,11 @@ function Setup.Buttons(id)
   Menu.LabelledButton(id + 3, 'small', 408, 476, 'icon_next.png', 'Start')
 end
 
--- The events both set-up screens answer alike: shown, hover, Escape, the scene list, and clicks on
--- the rings, the captures box, Back and Start. `screen` gives its ids (captures, scenes, back,
--- start), its rings and its Refresh and Begin. False for any other event.
-function Setup.OnEvent(screen, id, event)
+-- The events both set-up screens answer alike: shown, hover, Escape, keys typed into a name field
+-- (a the field), the scene list, and clicks on the rings, the captures box, Back and Start.
+-- `screen` gives its ids (captures, scenes, back, start), its rings and its Refresh and Begin.
+-- False for any other event.
+function Setup.OnEvent(screen, id, event, a)
   local ids = screen.ids
   if event == 7 or event == 5 then
     screen.Refresh()
@@ -165,6 +177,8 @@ function Setup.OnEvent(screen, id, event)
     Menu.Hover()
   elseif event == 4 and id == 27 then  -- Escape goes back
     Setup.OnEvent(screen, ids.back, 0)
+  elseif event == 4 and a ~= 0 then
+    Setup.Typed(a - 1)
   elseif event == 2 and id == ids.scenes + 3 then
     Setup.ChooseScene(ids.scenes)
   elseif event == 0 then

@@ -26,7 +26,7 @@ local seats = {
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_large.png', 40, 40, 720, 520)
-Menu.Heading(3, 'Two Players', 302, 66, 300)
+Menu.Heading(3, 'Two Players', 302, 72, 300)
 Menu.Text(4, 'First player', 96, 125, 130, 22)
 Setup.NameField(ids.firstName, 236, 120)
 Setup.AvatarRing(ids.firstAvatar, 236, 164)
@@ -34,7 +34,7 @@ Menu.Text(5, 'Second player', 96, 255, 130, 22)
 Setup.NameField(ids.secondName, 236, 250)
 Setup.AvatarRing(ids.secondAvatar, 236, 294)
 Setup.Captures(ids.captures, 96, 392)
-Setup.SceneList(ids.scenes, 510, 320)
+Setup.SceneList(ids.scenes, 510, 352)
 Menu.Text(ids.note, '', 96, 432, 400, 19, Menu.gold)
 Setup.Buttons(ids.back)
 Menu.Cursor()
@@ -89,6 +89,6 @@ function TwoPlayers.OnEvent(id, event, a, b, c, d)
   elseif event == 9 and SeatOfField(id) then
     ConfirmName(SeatOfField(id))
   else
-    Setup.OnEvent(TwoPlayers, id, event)
+    Setup.OnEvent(TwoPlayers, id, event, a)
   end
 end

@@ -5,6 +5,7 @@
 // through the screen's handler with the item's id.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/CheckersApp.h"
@@ -27,19 +28,8 @@ using screenstest::InstalledScreens;
 
 class GameScreens : public InstalledScreens {
  public:
-  // A name typed into the field and confirmed with Enter.
-  void Type(const std::string& handler, const std::string& field, const std::string& name) {
-    host->Run("ItemCommand(" + field + ", 'SetString', '" + name + "') " + handler + "(" + field + ", 9, 0, 0, 0, 0)");
-  }
-  std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
   CGameSettings& Settings() { return *host->App()->GetSettings(); }
   CCheckersClient* Client() { return host->App()->GetClient(); }
-
-  // Frames until the screen of that handler is current (the game screen waits for the last move).
-  void AwaitScreen(const std::string& handler) {
-    for (int i = 0; i < 400 && Screen() != handler; ++i) ASSERT_TRUE(host->Frame());
-    ASSERT_EQ(handler, Screen());
-  }
 
   // The game's end as the engine tells it: the losing side, 1 the first.
   void Lose(int32_t side) {
@@ -130,6 +120,36 @@ TEST_F(GameScreens, EachInstalledSceneBuildsTheWholeBoard) {
     ASSERT_EQ(24u, client.GetPieces().size());
     for (const auto& piece : client.GetPieces()) EXPECT_NE(nullptr, piece->GetModel());
     host->Run("RunGUI('PlayComputer.lua')");
+  }
+}
+
+// With the mouse and the keyboard: a click on the field gives it the keys, a name stops at the
+// length the game screen's strip shows whole, and Enter confirms it.
+TEST_F(GameScreens, ANameIsTypedIntoItsFieldAndStopsAtItsLength) {
+  struct Case {
+    const char* screen;
+    const char* field;
+    const char* typed;
+    const char* kept;
+    const char* confirmed;  // without the blanks around it
+    std::function<std::string(CGameSettings&)> stored;
+  };
+  const Case cases[] = {
+      {"computer", "PlayComputer.ids.name + 1", "Bartholomew Quince", "Bartholomew ", "Bartholomew",
+       [](CGameSettings& s) { return s.GetPlayerName(); }},
+      {"players", "TwoPlayers.ids.secondName + 1", "Eve", "Eve", "Eve",
+       [](CGameSettings& s) { return s.GetHotseatName(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    Click("Title.OnEvent", std::string("Title.ids.") + c.screen);
+    host->Run("ItemCommand(" + std::string(c.field) + ", 'SetString', '')");
+    Press(c.field);
+    TypeText(c.typed);
+    EXPECT_EQ(c.kept, Text(c.field));
+    PressKey(SDLK_RETURN);
+    EXPECT_EQ(c.confirmed, c.stored(Settings()));
+    Key(Screen(), 27);
   }
 }
 

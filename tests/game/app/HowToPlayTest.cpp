@@ -22,7 +22,6 @@ class HowToPlay : public screenstest::InstalledScreens {
   void Open() { Click("Title.OnEvent", "Title.ids.help"); }
   void Press(const char* button) { Click("HowToPlay.OnEvent", std::string("HowToPlay.ids.") + button); }
 
-  std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
   int Diagram() { return int(host->Number("ItemCommand(HowToPlay.ids.diagram, 'GetSpriteID')")); }
   // The page's body, its lines joined by blanks.
   std::string Body() {

@@ -1,13 +1,15 @@
 // The installed screens in an application, headless unless a suite starts it otherwise: the title
 // shown, the controls pressed as the GUI presses them, through the screen's handler with the
-// item's id.
+// item's id, or as a player presses them, with the mouse and the keys as the window sends them.
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "V9GUI/GUIItem.h"
 #include "V9GUI/GUIManager.h"
 #include "V9GUI/UserInterface.h"
 #include "support/AppTestHost.h"
@@ -41,6 +43,16 @@ class InstalledScreens : public ::testing::Test {
     host->Run(handler + "(" + std::to_string(key) + ", 4, 0, 0, 0, 0)");
     ASSERT_TRUE(host->Frame());
   }
+  // A name typed into the field and confirmed with Enter.
+  void Type(const std::string& handler, const std::string& field, const std::string& name) {
+    host->Run("ItemCommand(" + field + ", 'SetString', '" + name + "') " + handler + "(" + field + ", 9, 0, 0, 0, 0)");
+  }
+  std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
+  // Frames until the screen of that handler is current (the game screen waits for the last move).
+  void AwaitScreen(const std::string& handler) {
+    for (int i = 0; i < 400 && Screen() != handler; ++i) ASSERT_TRUE(host->Frame());
+    ASSERT_EQ(handler, Screen());
+  }
   // Whether the check box named by the expression is checked.
   bool Checked(const std::string& box) { return host->Number("ItemCommand(" + box + ", 'Get')") != 0; }
   // The current screen, by the handler it named.
@@ -50,6 +62,39 @@ class InstalledScreens : public ::testing::Test {
   }
 
   void OpenOptions() { Click("Title.OnEvent", "Title.ids.options"); }
+
+  // The item of the current screen that the Lua expression names, or null.
+  GUIItem* Item(const std::string& item) {
+    UserInterface* screen = GUIManager::CurrentScreen();
+    return screen ? screen->FindItem(uint32_t(host->Number(item))) : nullptr;
+  }
+  // The mouse onto the middle of the item, then its left button pressed and let go there: the
+  // GUI's hit tests and the item's own tracking of the mouse decide what it does.
+  void Press(const std::string& item) {
+    GUIItem* target = Item(item);
+    ASSERT_NE(nullptr, target) << item;
+    const int32_t* rect = target->GetRect();
+    PressAt((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2);
+  }
+  void PressAt(int x, int y) {
+    host->Push(testsupport::MouseMotionEvent(x, y));
+    ASSERT_TRUE(host->Frame());
+    host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
+    ASSERT_TRUE(host->Frame());
+    host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, false, x, y));
+    // The release may end the program (Quit).
+    host->Frame();
+  }
+  // Typed on the keyboard: text, or one key down and up.
+  void TypeText(const std::string& text) {
+    host->Push(testsupport::TextEvent(text.c_str()));
+    ASSERT_TRUE(host->Frame());
+  }
+  void PressKey(SDL_Keycode key) {
+    host->Push(testsupport::KeyEvent(key, true));
+    host->Push(testsupport::KeyEvent(key, false));
+    host->Frame();
+  }
 
   std::optional<AppTestHost> host;
 };
