@@ -1,13 +1,15 @@
-// How to Play and a game in the room on the display, drawn through OpenGL at 800x600 and at
-// 1600x1200: each page and the game's first position are saved in build/screenshots
-// (howto_<page>_<size>.png, room_<size>.png) for looking at them, and checked where a fault would
-// show: every page's picture differs from the others, and the room's board stands lit in the middle
-// of the screen with the dark room round it.
+// The screens on the display, drawn through OpenGL at 800x600 and at 1600x1200: a walk through
+// every screen as a player meets it (screen_<name>_<size>.png), each page of How to Play
+// (howto_<page>_<size>.png) and a game's start in the room (room_<size>.png), saved in
+// build/screenshots for looking at them, and checked where a fault would show: every screen and
+// every page differs from the others, and the room's board stands lit in the middle of the screen
+// with the dark room round it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -91,6 +93,80 @@ class Pictures : public screenstest::InstalledScreens, public ::testing::WithPar
     for (int i = 0; i < frames; ++i) ASSERT_TRUE(host->Frame());
   }
 };
+
+// Every screen, reached as a player reaches it, the mouse resting on the control a player would
+// press next, which glows.
+TEST_P(Pictures, AWalkThroughEveryScreen) {
+  struct Stop {
+    const char* name;
+    std::function<void(Pictures&)> reach;
+    int mouseX, mouseY;
+  };
+  const Stop stops[] = {
+      {"title", [](Pictures&) {}, 400, 194},
+      {"play_computer",
+       [](Pictures& t) {
+         t.host->Run("SetPlayerName('Ann') SetUnlockLevel(3) SetDifficultyLevel(2, 1)");
+         t.Click("Title.OnEvent", "Title.ids.computer");
+       },
+       488, 496},
+      {"game",
+       [](Pictures& t) {
+         t.Click("PlayComputer.OnEvent", "PlayComputer.ids.start");
+         ASSERT_EQ("Game.OnEvent", t.Screen());
+       },
+       284, 40},
+      {"pause", [](Pictures& t) { t.Click("Game.OnEvent", "Game.ids.menu"); }, 400, 314},
+      {"game_over",
+       [](Pictures& t) {
+         t.Click("Game.OnEvent", "Game.ids.resign");
+         t.AwaitScreen("GameOver.OnEvent");
+       },
+       306, 360},
+      {"two_players",
+       [](Pictures& t) {
+         t.host->Run("SetHotseatName('Bob')");
+         t.Click("GameOver.OnEvent", "GameOver.ids.menu");
+         t.Click("Title.OnEvent", "Title.ids.players");
+       },
+       488, 496},
+      {"draw_offer",
+       [](Pictures& t) {
+         t.Click("TwoPlayers.OnEvent", "TwoPlayers.ids.start");
+         t.Click("Game.OnEvent", "Game.ids.draw");
+       },
+       306, 360},
+      {"options",
+       [](Pictures& t) {
+         t.Click("Game.OnEvent", "Game.ids.decline");
+         t.Click("Game.OnEvent", "Game.ids.menu");
+         t.Click("Game.OnEvent", "Game.ids.leave");
+         t.OpenOptions();
+       },
+       640, 500},
+      {"how_to_play",
+       [](Pictures& t) {
+         t.Click("Options.OnEvent", "Options.ids.back");
+         t.Click("Title.OnEvent", "Title.ids.help");
+       },
+       488, 496},
+  };
+  std::vector<Picture> shown;
+  for (const Stop& stop : stops) {
+    SCOPED_TRACE(stop.name);
+    stop.reach(*this);
+    Rest(stop.mouseX, stop.mouseY, 15);
+    shown.emplace_back();
+    ASSERT_TRUE(shown.back().Read());
+    EXPECT_TRUE(shown.back().Save(std::string("screen_") + stop.name + "_" + Name(GetParam()) + ".png"));
+  }
+  for (size_t a = 0; a < shown.size(); ++a) {
+    for (size_t b = a + 1; b < shown.size(); ++b) {
+      SCOPED_TRACE(std::string(stops[a].name) + " and " + stops[b].name);
+      EXPECT_NE(shown[a].pixels, shown[b].pixels);
+    }
+  }
+}
 
 // Each page as the player sees it, the mouse resting on Next.
 TEST_P(Pictures, EachPageOfHowToPlay) {
