@@ -86,6 +86,169 @@ TEST_F(GameScreens, PlayTheComputerSetsTheGameUpAndStartsIt) {
   EXPECT_EQ("", Text("Game.ids.states[2]"));
 }
 
+// Where each control of each screen leads, pressed as a player presses it: the mouse pressed and let
+// go on the middle of the item, or the key on the keyboard. `expect` checks what else it did.
+TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
+  using Step = std::function<void(GameScreens&)>;
+  const Step title = [](GameScreens&) {};
+  const auto from = [](const char* button) {
+    return [button](GameScreens& t) { t.Click("Title.OnEvent", std::string("Title.ids.") + button); };
+  };
+  const Step computerGame = [](GameScreens& t) { t.StartAgainstTheComputer(1); };
+  const Step named = [](GameScreens& t) { t.host->Run("SetPlayerName('Ann') SetHotseatName('Bob')"); };
+  const auto namedFrom = [named, from](const char* button) {
+    return [named, button, from](GameScreens& t) {
+      named(t);
+      from(button)(t);
+    };
+  };
+  const Step twoPlayersGame = [namedFrom](GameScreens& t) {
+    namedFrom("players")(t);
+    t.Click("TwoPlayers.OnEvent", "TwoPlayers.ids.start");
+  };
+  const Step paused = [](GameScreens& t) {
+    t.StartAgainstTheComputer(1);
+    t.Click("Game.OnEvent", "Game.ids.menu");
+  };
+  const Step gameOver = [](GameScreens& t) {
+    t.StartAgainstTheComputer(1);
+    t.Lose(1);
+    t.AwaitScreen("GameOver.OnEvent");
+  };
+  const auto dialog = [](const char* kind) {
+    return [kind](GameScreens& t) { EXPECT_EQ(kind, t.host->String("tostring(Game.dialog)")); };
+  };
+  const auto page = [](int number) {
+    return [number](GameScreens& t) {
+      EXPECT_EQ(number, t.host->Number("ItemCommand(HowToPlay.ids.diagram, 'GetSpriteID')"));
+    };
+  };
+  const Step gameOn = [](GameScreens& t) {
+    ASSERT_NE(nullptr, t.Client());
+    EXPECT_FALSE(t.Client()->IsGameOver());
+  };
+  const Step lost = [](GameScreens& t) {
+    ASSERT_NE(nullptr, t.Client());
+    EXPECT_TRUE(t.Client()->IsGameOver());
+  };
+  struct Route {
+    const char* screen;
+    Step open;
+    const char* control;  // an item of the screen, or "Escape"
+    const char* next;
+    Step expect;
+  };
+  const Route routes[] = {
+      {"title", title, "Title.ids.computer", "PlayComputer.OnEvent", nullptr},
+      {"title", title, "Title.ids.players", "TwoPlayers.OnEvent", nullptr},
+      {"title", title, "Title.ids.options", "Options.OnEvent", nullptr},
+      {"title", title, "Title.ids.help", "HowToPlay.OnEvent", page(1)},
+      {"title", title, "Title.ids.network", "Title.OnEvent", nullptr},  // not yet to be pressed
+      {"title", title, "Title.ids.records", "Title.OnEvent", nullptr},
+      {"Play the Computer", from("computer"), "PlayComputer.ids.back", "Title.OnEvent", nullptr},
+      {"Play the Computer", from("computer"), "Escape", "Title.OnEvent", nullptr},
+      {"Play the Computer", namedFrom("computer"), "PlayComputer.ids.start", "Game.OnEvent", gameOn},
+      {"Two Players", from("players"), "TwoPlayers.ids.back", "Title.OnEvent", nullptr},
+      {"Two Players", from("players"), "Escape", "Title.OnEvent", nullptr},
+      {"Two Players", namedFrom("players"), "TwoPlayers.ids.start", "Game.OnEvent", gameOn},
+      {"Options", from("options"), "Options.ids.back", "Title.OnEvent", nullptr},
+      {"Options", from("options"), "Escape", "Title.OnEvent", nullptr},
+      {"How to Play", from("help"), "HowToPlay.ids.next", "HowToPlay.OnEvent", page(2)},
+      {"How to Play", from("help"), "HowToPlay.ids.back", "Title.OnEvent", nullptr},
+      {"How to Play", from("help"), "Escape", "Title.OnEvent", nullptr},
+      {"the game", computerGame, "Game.ids.menu", "Game.OnEvent", dialog("pause")},
+      {"the game", computerGame, "Escape", "Game.OnEvent", dialog("pause")},
+      {"the game", computerGame, "Game.ids.draw", "Game.OnEvent", gameOn},  // the start is no draw
+      {"the game", twoPlayersGame, "Game.ids.draw", "Game.OnEvent", dialog("draw")},
+      {"the pause menu", paused, "Game.ids.resume", "Game.OnEvent", dialog("nil")},
+      {"the pause menu", paused, "Escape", "Game.OnEvent", dialog("nil")},
+      {"the pause menu", paused, "Game.ids.resign", "Game.OnEvent", lost},
+      {"the pause menu", paused, "Game.ids.leave", "Title.OnEvent", lost},
+      {"Game over", gameOver, "GameOver.ids.again", "Game.OnEvent", gameOn},
+      {"Game over", gameOver, "GameOver.ids.menu", "Title.OnEvent", nullptr},
+      {"Game over", gameOver, "Escape", "Title.OnEvent", nullptr},
+  };
+  for (const Route& route : routes) {
+    SCOPED_TRACE(std::string(route.screen) + ": " + route.control);
+    host->Run("RunGUI('StartGUI.lua')");
+    ASSERT_TRUE(host->Frame());
+    route.open(*this);
+    if (std::string(route.control) == "Escape") {
+      PressKey(SDLK_ESCAPE);
+    } else {
+      Press(route.control);
+    }
+    ASSERT_TRUE(host->Frame());
+    EXPECT_EQ(route.next, Screen());
+    if (route.expect) route.expect(*this);
+  }
+  // Last, as it ends the program.
+  Press("Title.ids.quit");
+  EXPECT_FALSE(host->App()->IsRunning());
+}
+
+// A screen met again is shown again (event 5), not loaded: it shows what the game holds now, not
+// what it held the first time.
+TEST_F(GameScreens, EveryScreenShowsTheGamesValuesWhenMetAgain) {
+  using Step = std::function<void(GameScreens&)>;
+  const Step twoPlayersGame = [](GameScreens& t) {
+    t.Click("Title.OnEvent", "Title.ids.players");
+    t.Click("TwoPlayers.OnEvent", "TwoPlayers.ids.start");
+  };
+  struct Visit {
+    const char* screen;
+    Step open, use, change, check;
+  };
+  const Visit visits[] = {
+      {"Play the Computer", [](GameScreens& t) { t.Click("Title.OnEvent", "Title.ids.computer"); }, nullptr,
+       [](GameScreens& t) { t.host->Run("SetPlayerName('Zoe') SetUnlockLevel(5) SetDifficultyLevel(5, 1)"); },
+       [](GameScreens& t) {
+         EXPECT_EQ("Zoe", t.Text("PlayComputer.ids.name + 1"));
+         EXPECT_EQ("Level 5: the computer plays as a club player.", t.Text("PlayComputer.ids.level"));
+       }},
+      {"Two Players", [](GameScreens& t) { t.Click("Title.OnEvent", "Title.ids.players"); }, nullptr,
+       [](GameScreens& t) { t.host->Run("SetHotseatName('Yan') SetJumpRequiredWhenPossible(0)"); },
+       [](GameScreens& t) {
+         EXPECT_EQ("Yan", t.Text("TwoPlayers.ids.secondName + 1"));
+         EXPECT_FALSE(t.Checked("TwoPlayers.ids.captures"));
+       }},
+      {"Options", [](GameScreens& t) { t.OpenOptions(); }, nullptr,
+       [](GameScreens& t) { t.host->Run("SetSoundVolume(0) SetTutorialLevel(2)"); },
+       [](GameScreens& t) {
+         EXPECT_TRUE(t.Checked("Options.ids.sound[1]"));
+         EXPECT_TRUE(t.Checked("Options.ids.help[3]"));
+       }},
+      {"How to Play", [](GameScreens& t) { t.Click("Title.OnEvent", "Title.ids.help"); },
+       [](GameScreens& t) { t.Click("HowToPlay.OnEvent", "HowToPlay.ids.next"); }, [](GameScreens&) {},
+       [](GameScreens& t) { EXPECT_EQ(1, t.host->Number("ItemCommand(HowToPlay.ids.diagram, 'GetSpriteID')")); }},
+      {"the game", twoPlayersGame, nullptr, [](GameScreens& t) { t.host->Run("SetHotseatName('Cy')"); },
+       [](GameScreens& t) {
+         EXPECT_EQ("Cy", t.Text("Game.ids.names[2]"));
+         EXPECT_EQ("To move", t.Text("Game.ids.states[1]"));
+       }},
+      {"Game over",
+       [twoPlayersGame](GameScreens& t) {
+         twoPlayersGame(t);
+         t.Lose(1);
+         t.AwaitScreen("GameOver.OnEvent");
+       },
+       nullptr, [](GameScreens& t) { t.host->Run("SetHotseatName('Cy')"); },
+       [](GameScreens& t) { EXPECT_EQ("Cy wins!", t.Text("GameOver.ids.heading")); }},
+  };
+  for (const Visit& visit : visits) {
+    SCOPED_TRACE(visit.screen);
+    host->Run("RunGUI('StartGUI.lua') SetPlayerName('Ann') SetHotseatName('Bob')");
+    visit.open(*this);
+    const std::string first = Screen();
+    if (visit.use) visit.use(*this);
+    host->Run("RunGUI('StartGUI.lua')");
+    visit.change(*this);
+    visit.open(*this);
+    EXPECT_EQ(first, Screen());
+    visit.check(*this);
+  }
+}
+
 // Each scene of the list builds the whole board: 64 squares, 24 capture spots, the six markers,
 // lights and scenery, and pieces with their models.
 TEST_F(GameScreens, EachInstalledSceneBuildsTheWholeBoard) {
