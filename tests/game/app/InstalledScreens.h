@@ -6,12 +6,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "V9GUI/GUIItem.h"
 #include "V9GUI/GUIManager.h"
 #include "V9GUI/UserInterface.h"
+#include "app/CheckersApp.h"
 #include "support/AppTestHost.h"
 
 namespace screenstest {
@@ -25,6 +27,7 @@ class InstalledScreens : public ::testing::Test {
   // The application on the run folder's data, at the stored resolution when one is given.
   void Start(AppTestHost::Options options, int width = 0, int height = 0) {
     options.runData = true;
+    m_openGL = options.openGL;
     host.emplace(options);
     if (width > 0) {
       host->SetRegistryInt("SCREENWIDTH", DWORD(width));
@@ -76,7 +79,10 @@ class InstalledScreens : public ::testing::Test {
     const int32_t* rect = target->GetRect();
     PressAt((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2);
   }
+  // (x, y) of the back buffer; on a display the window may be larger, with the picture scaled into
+  // it and centred, as the OpenGL device shows it.
   void PressAt(int x, int y) {
+    ToWindow(&x, &y);
     host->Push(testsupport::MouseMotionEvent(x, y));
     ASSERT_TRUE(host->Frame());
     host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
@@ -84,6 +90,17 @@ class InstalledScreens : public ::testing::Test {
     host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, false, x, y));
     // The release may end the program (Quit).
     host->Frame();
+  }
+  void ToWindow(int* x, int* y) {
+    if (!m_openGL) return;
+    uint32_t width = 0, height = 0;
+    host->App()->GetScreenSize(&width, &height);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GetWindowFromID(host->WindowId()), &w, &h);
+    if (width == 0 || height == 0 || w <= 0 || h <= 0) return;
+    const double scale = std::min(double(w) / width, double(h) / height);
+    *x = int((w - width * scale) / 2 + (*x + 0.5) * scale);
+    *y = int((h - height * scale) / 2 + (*y + 0.5) * scale);
   }
   // Typed on the keyboard: text, or one key down and up.
   void TypeText(const std::string& text) {
@@ -97,6 +114,9 @@ class InstalledScreens : public ::testing::Test {
   }
 
   std::optional<AppTestHost> host;
+
+ private:
+  bool m_openGL = false;
 };
 
 }  // namespace screenstest

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,9 +18,14 @@
 #include <d3d8_readback.h>
 
 #include "Graphics/D3DRenderer.h"
+#include "Graphics/ICamera.h"
+#include "app/CheckersApp.h"
 #include "app/InputState.h"
+#include "client/CheckersClient.h"
+#include "rules/RulesEngine.h"
 #include "support/AppTestHost.h"
 #include "support/PngWriter.h"
+#include "support/TestSupport.h"
 #include "support/XvfbDisplay.h"
 
 #include "InstalledScreens.h"
@@ -166,6 +172,98 @@ TEST_P(Pictures, AWalkThroughEveryScreen) {
       EXPECT_NE(shown[a].pixels, shown[b].pixels);
     }
   }
+}
+
+// The pixel over the middle of each square of the board, as the camera stands: the one of a
+// coarse grid whose picking ray meets the square's face nearest its centre.
+std::vector<std::pair<int, int>> SquarePixels(CCheckersClient& client, ICamera& camera, int width, int height) {
+  std::vector<std::pair<int, int>> pixels(CCheckersClient::kSquareCount);
+  std::vector<float> nearest(CCheckersClient::kSquareCount, FLT_MAX);
+  for (int y = 80 * height / 600; y < height; y += 3) {  // below the game screen's strip
+    for (int x = 0; x < width; x += 3) {
+      Ray ray;
+      if (!camera.Pick(float(x), float(y), &ray) || ray.direction.y == 0.0f) continue;
+      for (int square = 0; square < CCheckersClient::kSquareCount; ++square) {
+        const BoardSpot& spot = client.GetSquare(square);
+        if (spot.halfSize <= 0) continue;
+        const float t = (spot.position.y - ray.origin.y) / ray.direction.y;
+        const float dx = ray.origin.x + ray.direction.x * t - spot.position.x;
+        const float dz = ray.origin.z + ray.direction.z * t - spot.position.z;
+        if (dx * dx + dz * dz < nearest[square]) {
+          nearest[square] = dx * dx + dz * dz;
+          pixels[square] = {x, y};
+        }
+      }
+    }
+  }
+  return pixels;
+}
+
+// A whole game at level 1 from the title, through the screens: the person's moves are clicked on
+// the board with the mouse (the first side's first piece that can move, to its first target, as a
+// novice plays), until the rules end the game; Game over tells the result and the records hold it.
+TEST_P(Pictures, AGameAgainstTheComputerAtLevel1IsPlayedToItsEnd) {
+  host->Run("SetPlayerName('Ann') SetUnlockLevel(1) SetDifficultyLevel(1, 1)");
+  Press("Title.ids.computer");
+  ASSERT_EQ("PlayComputer.OnEvent", Screen());
+  Press("PlayComputer.ids.start");
+  ASSERT_EQ("Game.OnEvent", Screen());
+  ASSERT_TRUE(host->Frame());
+  CCheckersClient* client = host->App()->GetClient();
+  ASSERT_NE(nullptr, client);
+  ICamera* camera = host->App()->GetViewCamera();
+  ASSERT_NE(nullptr, camera);
+  const auto pixels = SquarePixels(*client, *camera, GetParam().width, GetParam().height);
+  auto press = [&](int square) { PressAt(pixels[square].first, pixels[square].second); };
+  // The first target of the piece on the square, or -1.
+  auto target = [&](int square) {
+    MoveTargetList* targets = client->GetEngine()->GetLegalMoves(int8_t(square));
+    const int to = targets && !targets->empty() ? targets->front().square : -1;
+    delete targets;
+    return to;
+  };
+
+  int moves = 0;
+  bool screenshot = false;
+  for (int frame = 0; frame < 40000 && Screen() == "Game.OnEvent" && moves < 150; ++frame) {
+    ASSERT_TRUE(host->Frame());
+    if (host->App()->GetClient() != client) break;  // Game over is over the board of the game ended
+    const uint32_t state = client->GetInputState();
+    if (state == CCheckersClient::INPUT_NEXT_CAPTURE) {
+      const int to = target(client->GetSelectedSquare());
+      ASSERT_GE(to, 0);
+      press(to);
+    } else if (state == CCheckersClient::INPUT_CHOOSING_PIECE) {
+      int from = 0;
+      while (from < CCheckersClient::kSquareCount && target(from) < 0) ++from;
+      ASSERT_LT(from, CCheckersClient::kSquareCount) << "the person to move has no move";
+      const int to = target(from);
+      press(from);
+      press(to);
+      ++moves;
+      if (moves == 12 && !screenshot) {
+        Rest(790, 590, 30);
+        Picture picture;
+        ASSERT_TRUE(picture.Read());
+        EXPECT_TRUE(picture.Save("screen_game_level1_" + Name(GetParam()) + ".png"));
+        screenshot = true;
+      }
+    }
+  }
+  AwaitScreen("GameOver.OnEvent");
+  Rest(488, 356, 15);
+  Picture over;
+  ASSERT_TRUE(over.Read());
+  EXPECT_TRUE(over.Save("screen_game_over_level1_" + Name(GetParam()) + ".png"));
+  const std::string heading = Text("GameOver.ids.heading");
+  EXPECT_TRUE(heading == "You win!" || heading == "The computer wins" || heading == "Drawn game") << heading;
+  // Recorded once, with the moves played.
+  const std::string record = testsupport::ReadFile(host->Path("games.PDN"));
+  EXPECT_EQ(0u, record.find("[Black \"AI Level 1\"]\n[White \"Ann\"]\n[Result \"")) << record;
+  EXPECT_EQ(record.find("[Result"), record.rfind("[Result")) << record;
+  EXPECT_NE(std::string::npos, record.find(std::to_string(moves) + ". ")) << record;
+  Press("GameOver.ids.menu");
+  EXPECT_EQ("Title.OnEvent", Screen());
 }
 
 // Each page as the player sees it, the mouse resting on Next.
