@@ -82,3 +82,12 @@ inline void ProfileLeave() {
   g_profileCurrent = g_profileStack[g_profileDepth];
   if (CProfileSample* parent = ProfileSampleById(g_profileCurrent)) parent->m_selfStart = t;
 }
+
+// Enters a sample for the lifetime of the object, so that a region left by an exception is left.
+class ProfileScope {
+ public:
+  explicit ProfileScope(CProfileSample* sample) { ProfileEnter(sample); }
+  ~ProfileScope() { ProfileLeave(); }
+  ProfileScope(const ProfileScope&) = delete;
+  ProfileScope& operator=(const ProfileScope&) = delete;
+};

@@ -1,7 +1,6 @@
-// The game's entry point. The game application is not built yet.
-#include <cstdio>
+// The game's entry point.
+#include <windows.h>
 
-int main() {
-  std::fputs("Quorvane 1.00: the game application is not built yet; this is its entry point.\n", stderr);
-  return 0;
-}
+#include "app/MainLoop.h"
+
+int main() { return WinMain(nullptr, nullptr, const_cast<LPSTR>(""), SW_SHOW) == 1 ? 0 : 1; }

@@ -155,32 +155,26 @@ void GUITestHost::Frame(float dt) {
   renderer->EndScene();
 }
 
-void GUITestHost::Run(const std::string& code) {
-  lua_State* L = Lua();
-  ASSERT_EQ(luaL_loadstring(L, code.c_str()), 0) << lua_tostring(L, -1);
-  if (LuaProtectedCall(L, 0, 0) != 0) {
-    ADD_FAILURE() << lua_tostring(L, -1);
-    lua_pop(L, 1);
-  }
-}
+void GUITestHost::Run(const std::string& code) { RunLua(Lua(), code); }
 
-double GUITestHost::Number(const std::string& expression) {
-  PushValue(expression);
-  const double value = lua_tonumber(Lua(), -1);
-  lua_pop(Lua(), 1);
-  return value;
-}
+double GUITestHost::Number(const std::string& expression) { return LuaNumber(Lua(), expression); }
 
-std::string GUITestHost::String(const std::string& expression) {
-  PushValue(expression);
-  const char* text = lua_tostring(Lua(), -1);
-  std::string value = text ? text : "(nil)";
-  lua_pop(Lua(), 1);
-  return value;
-}
+std::string GUITestHost::String(const std::string& expression) { return LuaString(Lua(), expression); }
 
-void GUITestHost::PushValue(const std::string& expression) {
-  lua_State* L = Lua();
+std::vector<std::string> GUITestHost::TakeEvents() { return TakeRecordedEvents(Lua()); }
+
+lua_State* GUITestHost::Lua() const { return m_services->lua; }
+
+IGraphicsRenderer* GUITestHost::Renderer() const { return GetRenderer(); }
+
+GUIManager* GUITestHost::Manager() const { return GUIManager::GetInstance(); }
+
+UserInterface* GUITestHost::Screen() const { return GUIManager::CurrentScreen(); }
+
+namespace {
+
+// The expression's value on the stack; nil, and a failed test, when it cannot be evaluated.
+void PushValue(lua_State* L, const std::string& expression) {
   if (luaL_loadstring(L, ("return " + expression).c_str()) != 0 || LuaProtectedCall(L, 0, 1) != 0) {
     ADD_FAILURE() << expression << ": " << lua_tostring(L, -1);
     lua_pop(L, 1);
@@ -188,8 +182,32 @@ void GUITestHost::PushValue(const std::string& expression) {
   }
 }
 
-std::vector<std::string> GUITestHost::TakeEvents() {
-  lua_State* L = Lua();
+}  // namespace
+
+void RunLua(lua_State* L, const std::string& code) {
+  ASSERT_EQ(luaL_loadstring(L, code.c_str()), 0) << lua_tostring(L, -1);
+  if (LuaProtectedCall(L, 0, 0) != 0) {
+    ADD_FAILURE() << lua_tostring(L, -1);
+    lua_pop(L, 1);
+  }
+}
+
+double LuaNumber(lua_State* L, const std::string& expression) {
+  PushValue(L, expression);
+  const double value = lua_tonumber(L, -1);
+  lua_pop(L, 1);
+  return value;
+}
+
+std::string LuaString(lua_State* L, const std::string& expression) {
+  PushValue(L, expression);
+  const char* text = lua_tostring(L, -1);
+  std::string value = text ? text : "(nil)";
+  lua_pop(L, 1);
+  return value;
+}
+
+std::vector<std::string> TakeRecordedEvents(lua_State* L) {
   std::vector<std::string> events;
   lua_getglobal(L, "events");
   if (lua_istable(L, -1)) {
@@ -200,17 +218,9 @@ std::vector<std::string> GUITestHost::TakeEvents() {
     }
   }
   lua_pop(L, 1);
-  Run("events = {}");
+  RunLua(L, "events = {}");
   return events;
 }
-
-lua_State* GUITestHost::Lua() const { return m_services->lua; }
-
-IGraphicsRenderer* GUITestHost::Renderer() const { return GetRenderer(); }
-
-GUIManager* GUITestHost::Manager() const { return GUIManager::GetInstance(); }
-
-UserInterface* GUITestHost::Screen() const { return GUIManager::CurrentScreen(); }
 
 std::string CaughtError(const std::function<void()>& call) {
   try {

@@ -87,9 +87,6 @@ class GUITestHost : private GUIHostServices, public CBaseGame {
   UserInterface* Screen() const;
 
  private:
-  // The value of expression on top of the stack; nil, and a test failure, when it fails.
-  void PushValue(const std::string& expression);
-
   int m_mouseX = 0, m_mouseY = 0;
   uint32_t m_buttons = 0;
   uint32_t m_width, m_height;
@@ -97,5 +94,13 @@ class GUITestHost : private GUIHostServices, public CBaseGame {
 
 // The text of the CError* that call throws (deleted), or "" when it throws none.
 std::string CaughtError(const std::function<void()>& call);
+
+// Lua in a state the test holds: a chunk (a CError* that comes out reaches the caller, a Lua
+// error fails the test), an expression's value (nil, and a failed test, when it cannot be
+// evaluated), and the events kRecordingHandler recorded since the last call, oldest first.
+void RunLua(lua_State* L, const std::string& code);
+double LuaNumber(lua_State* L, const std::string& expression);
+std::string LuaString(lua_State* L, const std::string& expression);
+std::vector<std::string> TakeRecordedEvents(lua_State* L);
 
 }  // namespace testsupport

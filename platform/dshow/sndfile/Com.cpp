@@ -13,9 +13,17 @@ const IID IID_IBasicAudio = {0x56A868B3, 0x0AD4, 0x11CE, {0xB0, 0x3A, 0x00, 0x20
 
 namespace {
 thread_local int t_comInits = 0;
+thread_local DWORD t_comModel = COINIT_APARTMENTTHREADED;
+}  // namespace
+
+HRESULT CoInitializeEx(LPVOID /*reserved*/, DWORD model) {
+  model &= COINIT_APARTMENTTHREADED;
+  if (t_comInits > 0 && model != t_comModel) return RPC_E_CHANGED_MODE;
+  t_comModel = model;
+  return t_comInits++ == 0 ? S_OK : S_FALSE;
 }
 
-HRESULT CoInitialize(LPVOID /*reserved*/) { return t_comInits++ == 0 ? S_OK : S_FALSE; }
+HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
 
 void CoUninitialize() {
   if (t_comInits > 0) --t_comInits;

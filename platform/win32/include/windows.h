@@ -10,3 +10,4 @@
 #include "win32/registry.h"
 #include "win32/window.h"
 #include "win32/shell.h"
+#include "win32/power.h"

@@ -12,6 +12,7 @@
 struct HWND__ {
   SDL_Window* sdl = nullptr;
   WNDPROC proc = nullptr;
+  std::string className;  // lower case
   bool active = false;
   bool visible = false;
   int backWidth = 0;
@@ -294,6 +295,16 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
   return static_cast<ATOM>(0xC000 + s.classes.size());
 }
 
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE) {
+  WindowSystem& s = System();
+  const std::string key = Lower(className);
+  if (!s.classes.count(key)) return FALSE;
+  for (HWND w : s.windows)
+    if (w->className == key) return FALSE;
+  s.classes.erase(key);
+  return TRUE;
+}
+
 HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
                      HWND, HMENU, HINSTANCE, LPVOID) {
   WindowSystem& s = System();
@@ -314,10 +325,14 @@ HWND CreateWindowExA(DWORD, LPCSTR className, LPCSTR windowName, DWORD style, in
   if ((style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW) flags |= SDL_WINDOW_RESIZABLE;
   if (style & WS_POPUP) flags |= SDL_WINDOW_BORDERLESS;
   SDL_Window* sdl = SDL_CreateWindow(windowName ? windowName : "", px, py, width, height, flags);
+  // A video driver without OpenGL (SDL's dummy driver, which tests use without a display) still
+  // gives a window; only a device that does not draw through OpenGL can use it.
+  if (!sdl) sdl = SDL_CreateWindow(windowName ? windowName : "", px, py, width, height, flags & ~SDL_WINDOW_OPENGL);
   if (!sdl) return nullptr;
   HWND window = new HWND__;
   window->sdl = sdl;
   window->proc = found->second.lpfnWndProc;
+  window->className = found->first;
   s.windows.push_back(window);
   if (Send(window, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(window);

@@ -1,9 +1,9 @@
 // Windows, messages and the window procedure, on SDL2.
 //
-// A window is an SDL window (created with OpenGL support) behind an HWND. SDL events become
-// messages in one queue that PeekMessageA/GetMessageA read; mouse positions are given in
-// back-buffer pixels when a device set the window's back-buffer size (letterboxed to keep its
-// aspect). Main thread only.
+// A window is an SDL window (with OpenGL support where the video driver has it) behind an HWND.
+// SDL events become messages in one queue that PeekMessageA/GetMessageA read; mouse positions
+// are given in back-buffer pixels when a device set the window's back-buffer size (letterboxed
+// to keep its aspect). Main thread only.
 #pragma once
 
 #include "win32/types.h"
@@ -164,7 +164,10 @@ struct MSG {
 // Classes and windows. CreateWindowExA sends WM_CREATE; ShowWindow (SW_SHOW) shows the window and,
 // like a top-level window on Windows, activates it (WM_ACTIVATEAPP, then WM_ACTIVATE, sent at once).
 // DestroyWindow sends WM_DESTROY. DefWindowProcA turns WM_CLOSE into DestroyWindow.
+// A class name is registered once (a second registration fails) until it is unregistered, which
+// fails while windows of the class exist.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 BOOL DestroyWindow(HWND window);

@@ -1,0 +1,116 @@
+// The application's window, its renderer and the display-mode changes.
+#include <cstdio>
+
+#include "Graphics/ICamera.h"
+#include "Graphics/IGraphicsRenderer.h"
+#include "app/CheckersApp.h"
+#include "app/OrbitCamera.h"
+#include "app/WndProc.h"
+
+namespace {
+
+uint32_t DepthSelector(int32_t bits) { return bits == 32 ? 2 : 1; }
+
+void DebugLine(const char* format, int value) {
+  char line[128];
+  std::snprintf(line, sizeof line, format, value);
+  OutputDebugStringA(line);
+}
+
+void SetCameraViewport(COrbitCamera* camera, int32_t width, int32_t height) {
+  if (camera && camera->GetCamera()) camera->GetCamera()->SetViewport(Viewport{0, 0, width, height});
+}
+
+}  // namespace
+
+bool CCheckersApp::CreateAppWindow() {
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = WndProc;
+  windowClass.hInstance = m_instance;
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  windowClass.lpszClassName = kWindowClass;
+  if (!RegisterClassA(&windowClass)) return false;
+  m_classRegistered = true;
+
+  m_window = CreateWindowExA(0, kWindowClass, kWindowClass, WS_OVERLAPPEDWINDOW, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                             GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, m_instance, nullptr);
+  if (!m_window) return false;
+  ShowWindow(m_window, SW_SHOW);
+  UpdateWindow(m_window);
+  SetFocus(m_window);
+  SetCursor(nullptr);
+  ShowCursor(false);  // the GUI's cursor
+  return true;
+}
+
+bool CCheckersApp::CreateRenderer() {
+  DisplaySettings settings;
+  settings.width = m_screenWidth;
+  settings.height = m_screenHeight;
+  settings.colourDepth = DepthSelector(m_colourDepth);
+  settings.windowed = false;
+  settings.stencil = true;
+  settings.showCursor = true;
+  const WindowInfo window = {m_instance, m_window};
+
+  m_renderer = GetRenderer();
+  if (!m_renderer) return false;
+  DebugLine("Creating renderer at requested bit depth of %dbpp...", m_colourDepth);
+  bool created = m_renderer->Init(&window, &settings);
+  if (!created) {
+    OutputDebugStringA(" Failed\n");
+    OutputDebugStringA("Attempting to create renderer without stencil support...\n");
+    settings.stencil = false;
+    created = m_renderer->Init(&window, &settings);
+  }
+  if (!created) {
+    OutputDebugStringA(" Failed\n");
+    OutputDebugStringA("Attempting to downgrade to 16bpp...");
+    m_colourDepth = 16;
+    settings.colourDepth = 1;
+    created = m_renderer->Init(&window, &settings);
+  }
+  if (!created) {
+    OutputDebugStringA(" Failed\n");
+    DestroyRenderer();
+    m_renderer = nullptr;
+    return false;
+  }
+  OutputDebugStringA(" Success!\n");
+  DebugLine("Graphics Renderer has been initialized at %dbpp and stencil is ", m_colourDepth);
+  OutputDebugStringA(settings.stencil ? "On\n" : "Off\n");
+  return true;
+}
+
+bool CCheckersApp::ApplyDisplayMode(int32_t bits) {
+  if (!m_renderer) return true;
+  DisplaySettings settings;
+  m_renderer->GetDisplaySettings(&settings);
+  if (bits == 16) {
+    settings.colourDepth = 1;
+    settings.stencil = false;
+  } else if (bits == 32) {
+    settings.colourDepth = 2;
+  }
+  if (m_renderer->ChangeDisplaySettings(&settings)) {
+    m_colourDepth = bits;
+    SetCameraViewport(m_camera, m_screenWidth, m_screenHeight);
+  }
+  return true;
+}
+
+bool CCheckersApp::SetScreenRes(int32_t width, int32_t height) {
+  if (!m_renderer) return true;
+  DisplaySettings settings;
+  m_renderer->GetDisplaySettings(&settings);
+  settings.width = uint32_t(width);
+  settings.height = uint32_t(height);
+  if (m_renderer->ChangeDisplaySettings(&settings)) {
+    m_screenWidth = uint16_t(width);
+    m_screenHeight = uint16_t(height);
+    SetCameraViewport(m_camera, width, height);
+  }
+  return true;
+}

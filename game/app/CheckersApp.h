@@ -1,0 +1,129 @@
+// The game application: it owns every long-lived part of the running game (window, renderer,
+// sound, settings, records, network, rules engine, Lua state, camera, console and profiler),
+// starts them in order, runs each frame's update and drawing, serves the game's Lua functions
+// and stores the settings when it ends. It is the rules engine's host: the rule settings and
+// each move's notation for the game record. One per process; main thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "V9GUI/BaseGame.h"
+#include "rules/RulesHost.h"
+
+struct lua_State;
+class CGameSettings;
+class CNetworkManager;
+class COrbitCamera;
+class CProfiler;
+class CRulesEngine;
+class CTextConsole;
+class IGraphicsRenderer;
+class IMusic;
+class ISoundSystem;
+
+class CCheckersApp : public CBaseGame, public IRulesHost {
+ public:
+  // The window class and the window's title.
+  static constexpr char kWindowClass[] = "V9Checkers";
+
+  // The application, constructed (not started) when there is none yet.
+  static CCheckersApp* GetInstance();
+  // The application, or null while there is none.
+  static CCheckersApp* GetExisting() { return static_cast<CCheckersApp*>(CBaseGame::GetInstance()); }
+
+  // Defaults, then the display and sound values of the registry; installs the screen-size and
+  // effects sources that the overlays and the particle effects read.
+  CCheckersApp();
+  CCheckersApp(const CCheckersApp&) = delete;
+  CCheckersApp& operator=(const CCheckersApp&) = delete;
+  // Writes the settings back, then takes down whatever start-up made, in an order that leaves
+  // nothing using a part already gone.
+  ~CCheckersApp() override;
+
+  // Start-up; false at the first part that could not be made (window, renderer, COM), and the
+  // later parts are then not made.
+  bool Init(HINSTANCE instance);
+  bool Update(float dt) override;
+  // Draws only while the window is active.
+  bool Render() override;
+  void GetInputState(int* x, int* y, uint32_t* buttons) override;
+  void GetScreenSize(uint32_t* width, uint32_t* height) override;
+
+  // Levels 0 (off), 1 (low) and 3 (high) set the volume; the level is stored whatever it is.
+  void SetSoundVolume(int32_t level);
+  void SetMusicVolume(int32_t level);
+  int32_t GetSoundVolume() const { return m_soundLevel; }
+  int32_t GetMusicVolume() const { return m_musicLevel; }
+  // "Music\" + file replaces the current track; a null file only stops it.
+  void PlayMusic(const char* file, bool loop, float fadeInSeconds, bool releaseWhenDone);
+  // The track is released: a stopped track is gone.
+  void StopMusic();
+  void SetProfilerVisible(bool visible);
+  // Ends the main loop and closes the window.
+  void Quit();
+  bool IsRunning() const { return m_running != 0; }
+  // Connects to a host (waits for the connection) and greets it; false when nobody answered.
+  bool JoinGame(const char* address);
+  // Listens for a peer, who becomes player 1 when peerIsPlayer1, else player 0.
+  void HostGame(bool peerIsPlayer1);
+  bool IsNetworkGame() const { return m_networkGame != 0; }
+  bool GetEffects() const { return m_effects != 0; }
+  void SetEffects(bool on) { m_effects = on ? 1 : 0; }
+
+  // The window and the display modes.
+  bool CreateAppWindow();
+  bool CreateRenderer();
+  // 16 or 32 bits per pixel; any other depth resets the device in its current mode.
+  bool ApplyDisplayMode(int32_t bits);
+  bool SetScreenRes(int32_t width, int32_t height);
+  int32_t GetColourDepth() const { return m_colourDepth; }
+
+  // The rules engine's host.
+  bool GetRuleSettings(RuleSettings& settings) override;
+  void AddMove(int from, int to, int pieceCode, char kind) override;
+
+  // Null before start-up made them, or when they could not be made.
+  CGameSettings* GetSettings() const { return m_settings; }
+  HWND GetWindow() const { return m_window; }
+  IMusic* GetMusic() const { return m_music; }
+  CNetworkManager* GetNetwork() const { return m_network; }
+  COrbitCamera* GetCamera() const { return m_camera; }
+  CRulesEngine* GetEngine() const { return m_engine; }
+  lua_State* GetLuaState() const { return m_lua; }
+  CTextConsole* GetConsole() const { return m_console; }
+  CProfiler* GetProfiler() const { return m_profiler; }
+
+ private:
+  friend LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  void ApplySoundLevel();
+  void ApplyMusicLevel();
+  void OpenLua();
+
+  uint8_t m_running = 1;
+  HWND m_window = nullptr;
+  HINSTANCE m_instance = nullptr;
+  CProfiler* m_profiler = nullptr;
+  IGraphicsRenderer* m_renderer = nullptr;  // the renderer singleton, ended by DestroyRenderer
+  ISoundSystem* m_sound = nullptr;          // null when it could not be started
+  IMusic* m_music = nullptr;                // the one reference CreateMusic handed out
+  CNetworkManager* m_network = nullptr;
+  COrbitCamera* m_camera = nullptr;
+  CGameSettings* m_settings = nullptr;
+  CRulesEngine* m_engine = nullptr;
+  lua_State* m_lua = nullptr;
+  CTextConsole* m_console = nullptr;
+  int32_t m_soundLevel = 3;       // SOUNDVOL
+  int32_t m_musicLevel = 3;       // MUSICVOL
+  uint16_t m_screenWidth = 800;   // SCREENWIDTH, low 16 bits
+  uint16_t m_screenHeight = 600;  // SCREENHEIGHT, low 16 bits
+  int32_t m_colourDepth = 32;     // DISPBITDEPTH: 32, or 16-bit colour for any other value
+  uint8_t m_effects = 1;          // SFX
+  uint8_t m_networkGame = 0;
+
+  // What the destructor must give back besides the parts above.
+  bool m_classRegistered = false;
+  bool m_comStarted = false;
+};

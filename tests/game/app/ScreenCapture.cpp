@@ -1,0 +1,41 @@
+#include "ScreenCapture.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "support/PngWriter.h"
+
+bool SaveScreen(const std::string& display, const std::string& path) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (!x) return false;
+  Window root = DefaultRootWindow(x);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(x, root, &attributes);
+  XImage* image = XGetImage(x, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
+  bool saved = false;
+  if (image) {
+    const size_t width = size_t(attributes.width);
+    std::vector<uint32_t> pixels(width * size_t(attributes.height));
+    for (int y = 0; y < attributes.height; ++y)
+      for (int px = 0; px < attributes.width; ++px)
+        pixels[size_t(y) * width + size_t(px)] = 0xFF000000u | uint32_t(XGetPixel(image, px, y));
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    saved = testsupport::WritePng(path, pixels, attributes.width, attributes.height);
+    XDestroyImage(image);
+  }
+  XCloseDisplay(x);
+  return saved;
+}
+
+bool MovePointer(const std::string& display, int x, int y) {
+  Display* x11 = XOpenDisplay(display.c_str());
+  if (!x11) return false;
+  XWarpPointer(x11, None, DefaultRootWindow(x11), 0, 0, 0, 0, x, y);
+  XSync(x11, False);
+  XCloseDisplay(x11);
+  return true;
+}

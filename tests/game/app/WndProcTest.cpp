@@ -1,0 +1,258 @@
+// The window procedure, fed as the display feeds it: SDL events become messages in the window
+// layer, the main loop dispatches them, and each has its effect on the mouse state, the GUI, the
+// window-active flag, the display mode or the loop.
+#include "app/WndProc.h"
+
+#include <d3d8_recording.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/CheckersApp.h"
+#include "app/InputState.h"
+#include "support/AppTestHost.h"
+
+namespace {
+
+using namespace testsupport;
+
+struct Message {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const Message& o) const { return message == o.message && wParam == o.wParam && lParam == o.lParam; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Message& m) {
+  return out << "{0x" << std::hex << m.message << ", 0x" << m.wParam << ", 0x" << m.lParam << std::dec << "}";
+}
+
+// The screen records the GUI events the keys bring.
+const char kScreen[] = "SetEventHandler('OnEvent')\n";
+
+// An application whose window has settled, fed events by the test.
+class WindowSession {
+ public:
+  WindowSession() {
+    EXPECT_TRUE(host.Start(kScreen));
+    EXPECT_TRUE(host.Dispatch());  // what creating and showing the window queued
+    host.TakeEvents();
+    D3D8ClearJournal();
+  }
+
+  // Pushes the events, then dispatches every message they bring; the messages as dispatched.
+  std::vector<Message> Feed(const std::vector<SDL_Event>& events) {
+    for (const SDL_Event& e : events) host.Push(e);
+    std::vector<Message> seen;
+    MSG waiting;
+    while (PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+      seen.push_back({waiting.message, waiting.wParam, waiting.lParam});
+      if (!host.Step()) {
+        ended = true;
+        break;
+      }
+    }
+    return seen;
+  }
+
+  CInputState* Mouse() const { return CInputState::GetInstance(); }
+
+  AppTestHost host;
+  bool ended = false;
+};
+
+class WindowMessages : public ::testing::Test, public WindowSession {};
+
+struct MessageCase {
+  const char* name;
+  std::vector<SDL_Event> events;
+  std::vector<Message> messages;  // the messages of interest, in order, among those dispatched
+  std::function<void(WindowSession&)> check;
+};
+
+// Whether every expected message comes, in order.
+bool Contains(const std::vector<Message>& seen, const std::vector<Message>& wanted) {
+  size_t next = 0;
+  for (const Message& m : seen)
+    if (next < wanted.size() && m == wanted[next]) ++next;
+  return next == wanted.size();
+}
+
+TEST(WindowProcedure, EachEventBringsItsMessagesAndTheirEffect) {
+  const MessageCase cases[] = {
+      {"mouse move",
+       {MouseMotionEvent(120, 45)},
+       {{WM_MOUSEMOVE, 0, MAKELPARAM(120, 45)}},
+       [](WindowSession& t) {
+         int x = 0, y = 0;
+         uint32_t buttons = 9;
+         t.host.App()->GetInputState(&x, &y, &buttons);
+         EXPECT_EQ(120, x);
+         EXPECT_EQ(45, y);
+         EXPECT_EQ(0u, buttons);
+       }},
+      {"left button",
+       {MouseButtonEvent(SDL_BUTTON_LEFT, true, 10, 20)},
+       {{WM_LBUTTONDOWN, 0, MAKELPARAM(10, 20)}},
+       [](WindowSession& t) { EXPECT_EQ(1, t.Mouse()->left); }},
+      {"both buttons",
+       {MouseButtonEvent(SDL_BUTTON_LEFT, true, 1, 1), MouseButtonEvent(SDL_BUTTON_RIGHT, true, 1, 1)},
+       {{WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1)}, {WM_RBUTTONDOWN, 0, MAKELPARAM(1, 1)}},
+       [](WindowSession& t) {
+         int x = 0, y = 0;
+         uint32_t buttons = 0;
+         t.host.App()->GetInputState(&x, &y, &buttons);
+         EXPECT_EQ(3u, buttons);
+       }},
+      {"buttons let go",
+       {MouseButtonEvent(SDL_BUTTON_RIGHT, true, 1, 1), MouseButtonEvent(SDL_BUTTON_RIGHT, false, 1, 1)},
+       {{WM_RBUTTONDOWN, 0, MAKELPARAM(1, 1)}, {WM_RBUTTONUP, 0, MAKELPARAM(1, 1)}},
+       [](WindowSession& t) { EXPECT_EQ(0, t.Mouse()->right); }},
+      {"middle button is not handled",
+       {MouseButtonEvent(SDL_BUTTON_MIDDLE, true, 1, 1)},
+       {{WM_MBUTTONDOWN, 0, MAKELPARAM(1, 1)}},
+       [](WindowSession& t) {
+         EXPECT_EQ(0, t.Mouse()->left);
+         EXPECT_EQ(0, t.Mouse()->right);
+       }},
+      {"wheel forward and back",
+       {MouseWheelEvent(1), MouseWheelEvent(-3)},
+       {},
+       [](WindowSession& t) { EXPECT_EQ(-240, t.Mouse()->wheel); }},
+      {"three Page Up",
+       {KeyEvent(SDLK_PAGEUP, true), KeyEvent(SDLK_PAGEUP, true), KeyEvent(SDLK_PAGEUP, true)},
+       {{WM_KEYDOWN, VK_PRIOR, 1}, {WM_KEYDOWN, VK_PRIOR, 1}, {WM_KEYDOWN, VK_PRIOR, 1}},
+       [](WindowSession& t) { EXPECT_EQ(450, t.Mouse()->wheel); }},
+      {"Page Down, and a key release does nothing",
+       {KeyEvent(SDLK_PAGEDOWN, true), KeyEvent(SDLK_PAGEDOWN, false)},
+       {{WM_KEYDOWN, VK_NEXT, 1}, {WM_KEYUP, VK_NEXT, 1}},
+       [](WindowSession& t) { EXPECT_EQ(-150, t.Mouse()->wheel); }},
+      {"typed characters reach the screen",
+       {TextEvent("aZ")},
+       {{WM_CHAR, 'a', 1}, {WM_CHAR, 'Z', 1}},
+       [](WindowSession& t) {
+         EXPECT_EQ((std::vector<std::string>{"97,4,0,0,0,0", "90,4,0,0,0,0"}), t.host.TakeEvents());
+       }},
+      {"Escape and Enter as characters",
+       {KeyEvent(SDLK_ESCAPE, true), KeyEvent(SDLK_RETURN, true)},
+       {{WM_KEYDOWN, VK_ESCAPE, 1}, {WM_CHAR, VK_ESCAPE, 1}, {WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, VK_RETURN, 1}},
+       [](WindowSession& t) {
+         EXPECT_EQ((std::vector<std::string>{"27,4,0,0,0,0", "13,4,0,0,0,0"}), t.host.TakeEvents());
+       }},
+      {"focus lost",
+       {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
+       {{WM_ACTIVATEAPP, 0, 0}, {WM_ACTIVATE, WA_INACTIVE, 0}},
+       [](WindowSession&) { EXPECT_EQ(0, g_windowActive); }},
+      {"minimised",
+       {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)},
+       {{WM_ACTIVATEAPP, 0, 0}, {WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 1), 0}},
+       [](WindowSession&) { EXPECT_EQ(0, g_windowActive); }},
+      {"focus back",
+       {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+       {{WM_ACTIVATEAPP, 0, 0}, {WM_ACTIVATE, WA_INACTIVE, 0}, {WM_ACTIVATEAPP, 1, 0}, {WM_ACTIVATE, WA_ACTIVE, 0}},
+       [](WindowSession&) { EXPECT_EQ(1, g_windowActive); }},
+      {"close button",
+       {WindowEvent(SDL_WINDOWEVENT_CLOSE)},
+       {{WM_CLOSE, 0, 0}, {WM_QUIT, 0, 0}},
+       [](WindowSession& t) {
+         EXPECT_TRUE(t.ended);
+         EXPECT_EQ(nullptr, CInputState::GetInstance());
+         EXPECT_EQ(0, g_windowActive);
+         EXPECT_EQ(nullptr, t.host.App()->GetWindow());
+       }},
+      {"the desktop session ends",
+       {QuitEvent()},
+       {{WM_CLOSE, 0, 0}, {WM_QUIT, 0, 0}},
+       [](WindowSession& t) { EXPECT_TRUE(t.ended); }},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowSession session;
+    const std::vector<Message> seen = session.Feed(c.events);
+    EXPECT_TRUE(Contains(seen, c.messages)) << ::testing::PrintToString(seen);
+    c.check(session);
+  }
+}
+
+// The wheel shares one counter with the page keys; it wraps as a 16-bit number.
+TEST_F(WindowMessages, TheWheelCounterWraps) {
+  Mouse()->wheel = 32700;
+  Feed({MouseWheelEvent(1)});
+  EXPECT_EQ(int16_t(32700 + 120), Mouse()->wheel);
+  EXPECT_LT(Mouse()->wheel, 0);
+}
+
+// Sent straight to the procedure: what SDL never reports.
+TEST_F(WindowMessages, MessagesOfTheirOwn) {
+  HWND window = host.App()->GetWindow();
+  EXPECT_EQ(LRESULT(BROADCAST_QUERY_DENY), WndProc(window, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0));
+  EXPECT_EQ(0, WndProc(window, WM_POWERBROADCAST, 7, 0));  // other power events: the default
+
+  WndProc(window, WM_MOUSEMOVE, 0, MAKELPARAM(0xFFFF, 3));
+  EXPECT_EQ(65535, Mouse()->x);  // unsigned
+  EXPECT_EQ(3, Mouse()->y);
+
+  // Activated while minimised counts as inactive: nothing is drawn.
+  EXPECT_EQ(0, WndProc(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 1), 0));
+  EXPECT_EQ(0, g_windowActive);
+  EXPECT_TRUE(host.Frame());
+  EXPECT_TRUE(D3D8JournalMatching("BeginScene(").empty());
+  EXPECT_EQ(0, WndProc(window, WM_ACTIVATE, WA_CLICKACTIVE, 0));
+  EXPECT_EQ(1, g_windowActive);
+  EXPECT_TRUE(host.Frame());
+  EXPECT_EQ(1u, D3D8JournalMatching("Present(").size());
+}
+
+// Each return to the window restores the display mode once, however many activation messages
+// the switch brings, and focus that comes and goes never leads from one reset to the next.
+TEST_F(WindowMessages, ActivationRestoresTheDisplayModeOncePerReturn) {
+  struct ResetCase {
+    const char* name;
+    std::vector<SDL_WindowEventID> events;
+    size_t resets;
+  };
+  const ResetCase cases[] = {
+      {"focus while active", {SDL_WINDOWEVENT_FOCUS_GAINED}, 0},
+      {"away and back", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, 1},
+      {"back twice", {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_GAINED}, 1},
+      {"minimised and restored", {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_FOCUS_GAINED}, 1},
+      {"two returns",
+       {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST,
+        SDL_WINDOWEVENT_FOCUS_GAINED},
+       2},
+  };
+  for (const ResetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    D3D8ClearJournal();
+    std::vector<SDL_Event> events;
+    for (SDL_WindowEventID e : c.events) events.push_back(WindowEvent(e));
+    Feed(events);
+    // Frames after the switch reset nothing more.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(host.Frame());
+    EXPECT_EQ(c.resets, D3D8JournalMatching("Reset(").size());
+    EXPECT_EQ(1, g_windowActive);
+  }
+}
+
+// A stored depth that is neither 16 nor 32 keeps the device as it is at each return: a reset in
+// the current mode, and the depth stays as stored.
+TEST(WindowActivation, AnUnknownDepthResetsTheDeviceInItsMode) {
+  AppTestHost host;
+  host.SetRegistryInt("DISPBITDEPTH", 24);
+  ASSERT_TRUE(host.Start(""));
+  ASSERT_TRUE(host.Dispatch());
+  const std::string created = D3D8JournalMatching("CreateDevice(").at(0);
+  D3D8ClearJournal();
+  host.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  host.Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  ASSERT_TRUE(host.Dispatch());
+  const std::vector<std::string> resets = D3D8JournalMatching("Reset(");
+  ASSERT_EQ(1u, resets.size());
+  EXPECT_NE(std::string::npos, resets[0].find("800x600 R5G6B5")) << resets[0];
+  EXPECT_NE(std::string::npos, created.find("800x600 R5G6B5")) << created;
+  EXPECT_EQ(24, host.App()->GetColourDepth());
+}
+
+}  // namespace
