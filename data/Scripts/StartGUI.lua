@@ -18,8 +18,8 @@ local menu = {
   {ids.help, 'icon_help.png', 'How to Play'},
   {ids.quit, 'icon_quit.png', 'Quit'},
 }
--- Shown but not yet to be pressed: their screens come with the game itself.
-local waiting = {ids.computer, ids.players, ids.network, ids.records, ids.help}
+-- Shown but not yet to be pressed: their screens are still to come.
+local waiting = {ids.network, ids.records, ids.help}
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_menu.png', 240, 142, 320, 450)
@@ -43,7 +43,11 @@ function Title.OnEvent(id, event, a, b, c, d)
     Title.OnEvent(keys[id], 0, 0, 0, 0, 0)
   elseif event == 0 then
     Menu.Click()
-    if id == ids.options then
+    if id == ids.computer then
+      RunGUI('PlayComputer.lua')
+    elseif id == ids.players then
+      RunGUI('TwoPlayers.lua')
+    elseif id == ids.options then
       RunGUI('Options.lua')
     elseif id == ids.quit then
       QuitProgram()

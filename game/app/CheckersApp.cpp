@@ -12,6 +12,7 @@
 #include "app/InputState.h"
 #include "app/OrbitCamera.h"
 #include "app/WndProc.h"
+#include "client/CheckersClient.h"
 #include "config/ParticleSystem.h"
 #include "core/ProfileSample.h"
 #include "core/Registry.h"
@@ -107,7 +108,9 @@ CCheckersApp::~CCheckersApp() {
   StopMusic();
   if (m_lua) lua_close(m_lua);
   m_lua = nullptr;
-  // The game in progress goes here, after the Lua state and before the engine.
+  // The game in progress goes after the Lua state and before the engine.
+  CCheckersClient::Discard(m_client);
+  m_client = nullptr;
   delete m_engine;
   m_engine = nullptr;
   delete m_camera;
@@ -194,9 +197,11 @@ void CCheckersApp::OpenLua() {
 
 bool CCheckersApp::Update(float dt) {
   ProfileScope sample(&g_updateSample);
-  if (m_engine) m_engine->Update();
+  // A game that is over plays no more moves: a search still running when it ended (a
+  // resignation) is never collected, and the next new game stops it.
+  if (m_engine && !(m_client && m_client->IsGameOver())) m_engine->Update();
   if (m_sound) m_sound->Update(dt, m_camera ? m_camera->GetCamera() : nullptr);
-  // The game in progress updates here, between the sound and the GUI, once there are games.
+  if (m_client) m_client->Update(dt);
   CBaseGame::Update(dt);
   if (m_console) m_console->Update(dt);
   return true;
@@ -206,7 +211,8 @@ bool CCheckersApp::Render() {
   ProfileScope sample(&g_renderSample);
   if (!g_windowActive || !m_renderer || !m_renderer->BeginScene()) return true;
   m_renderer->Clear(CLEAR_COLOUR | CLEAR_DEPTH | CLEAR_STENCIL, Color(0), 1.0f, 0);
-  // The scene of the game in progress is drawn here; nothing of it may hide the GUI.
+  if (m_client) m_client->Render();
+  // Nothing of the scene may hide the GUI.
   m_renderer->Clear(CLEAR_DEPTH, Color(0), 1.0f, 0);
   CBaseGame::Render();
   if (m_console) m_console->Render();
@@ -296,6 +302,46 @@ void CCheckersApp::HostGame(bool peerIsPlayer1) {
   if (m_network) m_network->Host();
   m_networkGame = 1;
 }
+
+void CCheckersApp::StartGame() {
+  if (m_startingGame) return;
+  struct Starting {
+    explicit Starting(bool* flag) : m_flag(flag) { *flag = true; }
+    ~Starting() { *m_flag = false; }
+    bool* m_flag;
+  } starting(&m_startingGame);
+  // The client may be dispatching the event whose handler asked for this game: it goes once that
+  // dispatch has returned, and leaves the new game alone.
+  CCheckersClient::Discard(m_client);
+  m_client = nullptr;
+  // An abandoned game's moves must not reach the next game's record.
+  if (CScores* scores = GetScores()) scores->ClearMoves();
+  CCheckersClient* client = new CCheckersClient(this);
+  m_client = client;
+  if (!client->LoadScripts(m_engine)) {
+    m_client = nullptr;
+    return;
+  }
+  if (m_engine) m_engine->NewGame();
+}
+
+void CCheckersApp::EndGame(int32_t result) {
+  if (m_client && m_client->IsRecorded()) return;
+  if (m_networkGame && m_network && m_network->GetState() == CNetworkManager::STATE_CONNECTED) {
+    const int16_t sent = int16_t(result);
+    auto* gameOver = new CMessage;
+    gameOver->SetType(NET_GAMEOVER);
+    gameOver->Write(&sent, 2, TAG_SQUARE);
+    m_network->Send(gameOver);
+  }
+  if (m_client) m_client->EndGame(result);
+}
+
+void CCheckersApp::UpdateCamera() {
+  if (m_camera) m_camera->Update();
+}
+
+ICamera* CCheckersApp::GetViewCamera() const { return m_camera ? m_camera->GetCamera() : nullptr; }
 
 bool CCheckersApp::GetRuleSettings(RuleSettings& settings) {
   if (!m_settings) return false;

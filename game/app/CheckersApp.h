@@ -1,8 +1,9 @@
 // The game application: it owns every long-lived part of the running game (window, renderer,
 // sound, settings, records, network, rules engine, Lua state, camera, console and profiler),
 // starts them in order, runs each frame's update and drawing, serves the game's Lua functions
-// and stores the settings when it ends. It is the rules engine's host: the rule settings and
-// each move's notation for the game record. One per process; main thread only.
+// and stores the settings when it ends. It is the rules engine's host (the rule settings and
+// each move's notation for the game record) and the game client's (the Lua state, the settings
+// and the orbit camera). One per process; main thread only.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +11,11 @@
 #include <cstdint>
 
 #include "V9GUI/BaseGame.h"
+#include "client/IClientHost.h"
 #include "rules/RulesHost.h"
 
 struct lua_State;
+class CCheckersClient;
 class CGameSettings;
 class CNetworkManager;
 class COrbitCamera;
@@ -23,7 +26,7 @@ class IGraphicsRenderer;
 class IMusic;
 class ISoundSystem;
 
-class CCheckersApp : public CBaseGame, public IRulesHost {
+class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
  public:
   // The window class and the window's title.
   static constexpr char kWindowClass[] = "V9Checkers";
@@ -80,18 +83,32 @@ class CCheckersApp : public CBaseGame, public IRulesHost {
   bool SetScreenRes(int32_t width, int32_t height);
   int32_t GetColourDepth() const { return m_colourDepth; }
 
+  // A new game replaces the one in progress: its client, scene and pieces, a fresh position and
+  // empty move lists. A scene script that asks for a new game while this one is being set up
+  // gets that same game.
+  void StartGame();
+  // Ends the game in progress and records it, once: result > 0 the first side won, < 0 the
+  // second, 0 a draw. The scene stays until the next StartGame.
+  void EndGame(int32_t result);
+  // Null between games.
+  CCheckersClient* GetClient() const { return m_client; }
+
   // The rules engine's host.
   bool GetRuleSettings(RuleSettings& settings) override;
   void AddMove(int from, int to, int pieceCode, char kind) override;
 
+  // The game client's host.
+  void UpdateCamera() override;
+  ICamera* GetViewCamera() const override;
+
   // Null before start-up made them, or when they could not be made.
-  CGameSettings* GetSettings() const { return m_settings; }
+  CGameSettings* GetSettings() const override { return m_settings; }
   HWND GetWindow() const { return m_window; }
   IMusic* GetMusic() const { return m_music; }
   CNetworkManager* GetNetwork() const { return m_network; }
   COrbitCamera* GetCamera() const { return m_camera; }
   CRulesEngine* GetEngine() const { return m_engine; }
-  lua_State* GetLuaState() const { return m_lua; }
+  lua_State* GetLuaState() const override { return m_lua; }
   CTextConsole* GetConsole() const { return m_console; }
   CProfiler* GetProfiler() const { return m_profiler; }
 
@@ -110,6 +127,7 @@ class CCheckersApp : public CBaseGame, public IRulesHost {
   ISoundSystem* m_sound = nullptr;          // null when it could not be started
   IMusic* m_music = nullptr;                // the one reference CreateMusic handed out
   CNetworkManager* m_network = nullptr;
+  CCheckersClient* m_client = nullptr;  // the game in progress, given back through Discard
   COrbitCamera* m_camera = nullptr;
   CGameSettings* m_settings = nullptr;
   CRulesEngine* m_engine = nullptr;
@@ -122,6 +140,7 @@ class CCheckersApp : public CBaseGame, public IRulesHost {
   int32_t m_colourDepth = 32;     // DISPBITDEPTH: 32, or 16-bit colour for any other value
   uint8_t m_effects = 1;          // SFX
   uint8_t m_networkGame = 0;
+  bool m_startingGame = false;  // StartGame is setting up a game
 
   // What the destructor must give back besides the parts above.
   bool m_classRegistered = false;

@@ -46,17 +46,19 @@ bool CPiece::Init(int32_t type, IPieceHost* host) {
   m_baseType = type;
   m_shownType = type;
   ApplyTypeTexture();
-
-  IMaterial* material = nullptr;
-  if (host && m_model && m_model->GetMaterial(0, &material) && material) {
-    const PieceSpecular& specular = host->GetPieceSpecular(SideOfType(type));
-    MaterialColors colours;
-    material->GetColors(&colours);
-    colours.specular = specular.colour;
-    colours.power = specular.power;
-    material->SetColors(colours);
-  }
+  ApplySpecular();
   return ok;
+}
+
+void CPiece::ApplySpecular() {
+  IMaterial* material = nullptr;
+  if (!m_host || !m_model || !m_model->GetMaterial(0, &material) || !material) return;
+  const PieceSpecular& specular = m_host->GetPieceSpecular(SideOfType(m_baseType));
+  MaterialColors colours;
+  material->GetColors(&colours);
+  colours.specular = specular.colour;
+  colours.power = specular.power;
+  material->SetColors(colours);
 }
 
 void CPiece::SetActingPieceType(int32_t type) {
@@ -67,6 +69,8 @@ void CPiece::SetActingPieceType(int32_t type) {
     THROW_ERROR("Attempting to set acting piece type to %d.  There is no model specified for %d.", type, type);
   LoadModel(model->second.c_str());
   ApplyTypeTexture();
+  // A crowned man shines as its side's men do.
+  ApplySpecular();
 }
 
 void CPiece::ApplyTypeTexture() {

@@ -48,6 +48,8 @@ class CPiece : public CGameObject {
   // Shows another type's model and texture; throws when no model is registered for it.
   void SetActingPieceType(int32_t type);
   void ApplyTypeTexture();
+  // The side's specular colour and power on the shown model's material.
+  void ApplySpecular();
   // Leaves from (its piece becomes null) for to; false, starting nothing, without both spots.
   bool StartMove(BoardSpot* from, BoardSpot* to, int32_t kind);
   // Ends the move where the piece is, without the arrival.

@@ -39,6 +39,23 @@ int w_PlaceConsole(lua_State* L);
 int w_AddChatMessage(lua_State* L);
 int w_IsNetworkGame(lua_State* L);
 
+// The scene: scenery, squares, capture spots, lights, markers, pieces, sky dome, ground plane.
+int w_AddEnvironmentObject(lua_State* L);
+int w_DefineSquare(lua_State* L);
+int w_AddLight(lua_State* L);
+int w_DefineCaptureSpot(lua_State* L);
+int w_SetSelectionOK(lua_State* L);
+int w_SetSelectionBAD(lua_State* L);
+int w_SetSelectionLEGAL1(lua_State* L);
+int w_SetSelectionLEGAL2(lua_State* L);
+int w_SetSelectionSELECTED(lua_State* L);
+int w_SetShadow(lua_State* L);
+int w_AddPiece(lua_State* L);
+int w_SetPieceTexture(lua_State* L);
+int w_SetSpecularData(lua_State* L);
+int w_SkyDome(lua_State* L);
+int w_GroundPlane(lua_State* L);
+
 // The orbit camera.
 int w_StartCamera(lua_State* L);
 int w_GetCameraSpeed(lua_State* L);
@@ -89,6 +106,13 @@ int w_GetCurrentPlayer(lua_State* L);
 int w_IsDraw(lua_State* L);
 int w_ClearBoard(lua_State* L);
 int w_PlacePiece(lua_State* L);
+
+// The game in progress.
+int w_GetAvatarForPlayer(lua_State* L);
+int w_SetArcadeScoreForPlayer(lua_State* L);
+int w_GetArcadeScoreForPlayer(lua_State* L);
+int w_StartGame(lua_State* L);
+int w_EndGame(lua_State* L);
 
 // Network play and the program.
 int w_JoinMPGame(lua_State* L);

@@ -38,8 +38,8 @@ namespace {
 
 using namespace bindings;
 
-// In the order the game has always registered them. The scene's functions and those that need
-// a game in progress join the table with the game client.
+// In the order the game has always registered them. The draw offers join the table with network
+// play.
 const LuaFunction kGameFunctions[] = {
     LuaEntry<w_GetScreenRes>("GetScreenRes"),
     LuaEntry<w_SetScreenRes>("SetScreenRes"),
@@ -59,9 +59,24 @@ const LuaFunction kGameFunctions[] = {
     LuaEntry<w_PlaceConsole>("PlaceConsole"),
     LuaEntry<w_AddChatMessage>("AddChatMessage"),
     LuaEntry<w_IsNetworkGame>("IsNetworkGame"),
+    LuaEntry<w_AddEnvironmentObject>("AddEnvironmentObject"),
+    LuaEntry<w_DefineSquare>("DefineSquare"),
     LuaEntry<w_StartCamera>("StartCamera"),
     LuaEntry<w_GetCameraSpeed>("GetCameraSpeed"),
     LuaEntry<w_SetCameraSpeed>("SetCameraSpeed"),
+    LuaEntry<w_AddLight>("AddLight"),
+    LuaEntry<w_DefineCaptureSpot>("DefineCaptureSpot"),
+    LuaEntry<w_SetSelectionOK>("SetSelectionOK"),
+    LuaEntry<w_SetSelectionBAD>("SetSelectionBAD"),
+    LuaEntry<w_SetSelectionLEGAL1>("SetSelectionLEGAL1"),
+    LuaEntry<w_SetSelectionLEGAL2>("SetSelectionLEGAL2"),
+    LuaEntry<w_SetSelectionSELECTED>("SetSelectionSELECTED"),
+    LuaEntry<w_SetShadow>("SetShadow"),
+    LuaEntry<w_AddPiece>("AddPiece"),
+    LuaEntry<w_SetPieceTexture>("SetPieceTexture"),
+    LuaEntry<w_SetSpecularData>("SetSpecularData"),
+    LuaEntry<w_SkyDome>("SkyDome"),
+    LuaEntry<w_GroundPlane>("GroundPlane"),
     LuaEntry<w_GetTutorialLevel>("GetTutorialLevel"),
     LuaEntry<w_SetTutorialLevel>("SetTutorialLevel"),
     LuaEntry<w_GetDifficultyLevel>("GetDifficultyLevel"),
@@ -69,6 +84,7 @@ const LuaFunction kGameFunctions[] = {
     LuaEntry<w_ConfigureLevel>("ConfigureLevel"),
     LuaEntry<w_RestoreLevel>("RestoreLevel"),
     LuaEntry<w_GetCurrentPlayer>("GetCurrentPlayer"),
+    LuaEntry<w_GetAvatarForPlayer>("GetAvatarForPlayer"),
     LuaEntry<w_GetPlayerType>("GetPlayerType"),
     LuaEntry<w_SetPlayerType>("SetPlayerType"),
     LuaEntry<w_WriteScoreFile>("WriteScoreFile"),
@@ -87,6 +103,8 @@ const LuaFunction kGameFunctions[] = {
     LuaEntry<w_GetRecordForName_vsAI>("GetRecordForName_vsAI"),
     LuaEntry<w_SetArcadeScoreForName>("SetArcadeScoreForName"),
     LuaEntry<w_GetArcadeScoreForName>("GetArcadeScoreForName"),
+    LuaEntry<w_SetArcadeScoreForPlayer>("SetArcadeScoreForPlayer"),
+    LuaEntry<w_GetArcadeScoreForPlayer>("GetArcadeScoreForPlayer"),
     LuaEntry<w_GetPieceVariation>("GetPieceVariation"),
     LuaEntry<w_SetPieceVariation>("SetPieceVariation"),
     LuaEntry<w_GetJumpRequiredWhenPossible>("GetJumpRequiredWhenPossible"),
@@ -105,6 +123,8 @@ const LuaFunction kGameFunctions[] = {
     LuaEntry<w_GetIPAddr>("GetIPAddr"),
     LuaEntry<w_SetIPAddr>("SetIPAddr"),
     LuaEntry<w_QuitProgram>("QuitProgram"),
+    LuaEntry<w_StartGame>("StartGame"),
+    LuaEntry<w_EndGame>("EndGame"),
 };
 
 }  // namespace

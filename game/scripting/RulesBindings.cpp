@@ -39,12 +39,14 @@ int w_ClearBoard(lua_State* L) {
   return 0;
 }
 
-// x and y as the scripts count them, from the other corner of the board.
+// x and y (0 to 7) as the scripts count them, from the other corner of the board; others would
+// wrap into a real square.
 int w_PlacePiece(lua_State* L) {
   const int32_t x = LuaCheckInt(L, 1);
   const int32_t y = LuaCheckInt(L, 2);
   const int32_t piece = LuaCheckInt(L, 3);
   CRulesEngine& engine = Engine(L);
+  if (x < 0 || x > 7 || y < 0 || y > 7) return 0;
   engine.PlacePiece(engine.PackSquare(int8_t(7 - y), int8_t(7 - x)), int8_t(piece));
   return 0;
 }

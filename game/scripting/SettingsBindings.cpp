@@ -2,6 +2,8 @@
 // address, as the settings hold them.
 #include <string>
 
+#include "client/CheckersClient.h"
+#include "players/Player.h"
 #include "records/GameSettings.h"
 #include "records/Scores.h"
 #include "scripting/Bindings.h"
@@ -82,9 +84,13 @@ int w_SetDifficultyLevel(lua_State* L) {
 
 // 0 for player 0, any other number for player 1. Between games the settings' types; a game in
 // progress answers with its players' own.
+// During a game the type its player has (the network set-up may have changed it), else the setting.
 int w_GetPlayerType(lua_State* L) {
   const int32_t index = LuaCheckInt(L, 1);
-  return PushNumber(L, Settings(L).m_playerType[index == 0 ? 0 : 1]);
+  const int seat = index == 0 ? 0 : 1;
+  const CCheckersClient* client = CCheckersClient::GetInstance();
+  if (const CPlayer* player = client ? client->GetPlayer(seat) : nullptr) return PushNumber(L, player->type);
+  return PushNumber(L, Settings(L).m_playerType[seat]);
 }
 
 int w_SetPlayerType(lua_State* L) {

@@ -57,14 +57,14 @@ TEST_F(InstalledScreens, TheTitlePlaysTheThemeAndOnlyItsReadyButtonsCanBePressed
   EXPECT_TRUE(host->App()->GetMusic()->IsPlaying());
   UserInterface* title = GUIManager::CurrentScreen();
   ASSERT_NE(nullptr, title);
-  for (const char* waiting : {"computer", "players", "network", "records", "help"}) {
+  for (const char* waiting : {"network", "records", "help"}) {
     SCOPED_TRACE(waiting);
     GUIItem* button = title->FindItem(uint32_t(host->Number(std::string("Title.ids.") + waiting)));
     ASSERT_NE(nullptr, button);
     EXPECT_TRUE(button->IsDisabled());
     EXPECT_TRUE(button->IsShownWhenDisabled());
   }
-  for (const char* ready : {"options", "quit"}) {
+  for (const char* ready : {"computer", "players", "options", "quit"}) {
     SCOPED_TRACE(ready);
     EXPECT_FALSE(title->FindItem(uint32_t(host->Number(std::string("Title.ids.") + ready)))->IsDisabled());
   }

@@ -170,7 +170,7 @@ TEST_F(PieceTest, TheTypesTextureGoesOnTheSharedMaterialLitSmooth) {
   EXPECT_EQ(untextured->GetRenderState()->GetLightingMode(), 1u);
 }
 
-TEST_F(PieceTest, EachSideGetsItsSpecularColourAndPower) {
+TEST_F(PieceTest, EachSideGetsItsSpecularColourAndPowerAlsoOnceCrowned) {
   PieceModel(0, "man.x3d");
   PieceModel(2, "dark.x3d");
   host.specular[0] = PieceSpecular{0xFF112233, 8.0f};
@@ -185,6 +185,12 @@ TEST_F(PieceTest, EachSideGetsItsSpecularColourAndPower) {
   ASSERT_TRUE(MaterialOf(dark)->GetColors(&colours));
   EXPECT_EQ(colours.specular, Color(0xFF445566));
   EXPECT_EQ(colours.power, 0.0f);
+  // Crowned, a man shines on as its side's men do.
+  PieceModel(1, "king.x3d");
+  light.SetActingPieceType(1);
+  ASSERT_TRUE(MaterialOf(light)->GetColors(&colours));
+  EXPECT_EQ(colours.specular, Color(0xFF112233));
+  EXPECT_EQ(colours.power, 8.0f);
 }
 
 TEST_F(PieceTest, AMovesDurationFollowsItsKindAndLength) {

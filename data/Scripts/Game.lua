@@ -1,0 +1,213 @@
+-- The game screen: a strip across the top with both players (avatar, name, whose move it is, the
+-- computer's thinking), the Menu (resume, resign, back to the main menu) and Offer Draw; sounds and
+-- console lines on the game's events; at the end of the game the result is recorded and Game
+-- over follows. Everything else of the screen is the board: no item lies over it but the menus.
+SetCoordTrans(800, 600)
+RunScript('Menus.lua')
+SetEventHandler('Game.OnEvent')
+
+Game = {}
+Game.ids = {
+  bar = 1,
+  avatars = {2, 3}, names = {4, 5}, states = {6, 7},
+  busy = 8,
+  menu = 10, draw = 13,  -- their icons and labels take the two ids after each
+  dialog = 20, heading = 21, text = 22,  -- the pause menu and the draw offer
+  resume = 30, resign = 33, leave = 36, accept = 39, decline = 42,
+}
+local ids = Game.ids
+local person, computer = 1, 2
+local tick = 0.1
+local endingTicks = 15  -- the last move's animation plays before Game over comes
+
+Menu.Image(ids.bar, 'panel_bar.png', 0, 0, 800, 80)
+for seat = 1, 2 do
+  local left = seat == 1
+  Menu.Image(ids.avatars[seat], 'avatar_1.png', left and 12 or 732, 8, 56, 56)
+  Menu.Text(ids.names[seat], '', left and 76 or 606, 10, left and 120 or 122, 24)
+  Menu.Text(ids.states[seat], '', left and 78 or 608, 38, 120, 18, Menu.gold)
+end
+CreateItem(ids.busy, 'SpriteList')
+for frame = 1, 8 do ItemCommand(ids.busy, 'AddSprite', frame, 'GUI\\busy_' .. frame .. '.png') end
+SetItemPosition(ids.busy, 556, 14, 44, 44)
+Menu.LabelledButton(ids.menu, 'small', 204, 16, 'icon_menu.png', 'Menu')
+Menu.LabelledButton(ids.draw, 'small', 376, 16, 'icon_draw.png', 'Offer Draw')
+Menu.Cursor()
+
+-- The seats (1 the first side's player, 2 the second's) and their types.
+local function Type(seat) return GetPlayerType(seat - 1) end
+local function Against() return Type(1) == computer or Type(2) == computer end
+
+local function NameOf(seat)
+  if Type(seat) == computer then return 'Computer' end
+  if Type(seat) == person and seat == 2 and Type(1) == person then return GetHotseatName() end
+  if Type(seat) == person then return GetPlayerName() end
+  return 'Opponent'
+end
+
+-- The seat to move: GetCurrentPlayer is 0 for the first side.
+local function ToMove() return GetCurrentPlayer() + 1 end
+
+local function ShowTurn()
+  local moving = ToMove()
+  for seat = 1, 2 do
+    local text = ''
+    if Game.over then
+      text = ''
+    elseif seat == moving and Type(seat) == computer then
+      text = 'Thinking...'
+    elseif seat == moving then
+      text = Against() and 'Your move' or 'To move'
+    end
+    ItemCommand(ids.states[seat], 'SetString', text)
+  end
+  local thinking = not Game.over and Type(moving) == computer
+  EnableObject(ids.busy, thinking and 1 or 0)
+end
+
+-- The dialog over the board and what it holds; nil closes it.
+local function CloseDialog()
+  for _, id in ipairs({ids.dialog, ids.heading, ids.text}) do DeleteItem(id) end
+  for _, id in ipairs({ids.resume, ids.resign, ids.leave, ids.accept, ids.decline}) do
+    for part = 0, 2 do DeleteItem(id + part) end
+  end
+  Game.dialog = nil
+end
+
+local function OpenDialog(kind, heading, text)
+  CloseDialog()
+  Game.dialog = kind
+  Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
+  Menu.Heading(ids.heading, heading, 300, 196, 300)
+  if text then Menu.Text(ids.text, text, 232, 252, 340, 20) end
+end
+
+local function OpenPause()
+  OpenDialog('pause', 'Paused')
+  Menu.LabelledButton(ids.resume, 'small', 320, 248, 'icon_next.png', 'Resume')
+  Menu.LabelledButton(ids.resign, 'small', 320, 294, 'icon_resign.png', 'Resign')
+  Menu.LabelledButton(ids.leave, 'small', 320, 340, 'icon_back.png', 'Main Menu')
+  if Game.over then
+    EnableObject(ids.resign, 0, 1)
+    ItemCommand(ids.resign, 'Disable')
+  end
+end
+
+local function Refresh()
+  Game.over = false
+  Game.endingTicks = nil
+  CloseDialog()
+  for seat = 1, 2 do
+    ItemCommand(ids.names[seat], 'SetString', NameOf(seat))
+    local avatar = GetAvatarForPlayer(seat - 1)
+    if Type(seat) == computer then
+      SetTexture(ids.avatars[seat], 'GUI\\level_' .. math.max(1, math.min(10, avatar)) .. '.png')
+    else
+      SetTexture(ids.avatars[seat], 'GUI\\avatar_' .. ((avatar >= 1 and avatar <= 10) and avatar or 1) .. '.png')
+    end
+  end
+  LastGame = {types = {Type(1), Type(2)}, level = GetDifficultyLevel(1), names = {NameOf(1), NameOf(2)}}
+  PlaceConsole(0.01, 0.14, 0.6, 0.2)
+  ClearConsole()
+  ShowTurn()
+  StartTimer(tick)
+end
+
+-- The game has ended with result (> 0 the first side won, < 0 the second, 0 drawn): it is
+-- recorded, and Game over comes once the last move has been played out.
+local function Finish(result)
+  if Game.over then return end
+  Game.over = true
+  EndGame(result)
+  LastGame.result = result
+  local personWon = (result > 0 and Type(1) == person) or (result < 0 and Type(2) == person)
+  if result == 0 then
+    PlaySound('draw.wav')
+  elseif not Against() or personWon then
+    PlaySound('win.wav')
+  else
+    PlaySound('lose.wav')
+  end
+  CloseDialog()
+  ShowTurn()
+  Game.endingTicks = endingTicks
+end
+
+-- The person who gives up: the one to move, or against the computer the person.
+local function Resign()
+  local seat = ToMove()
+  if Type(seat) ~= person then seat = 3 - seat end
+  Finish(seat == 1 and -1 or 1)
+end
+
+local function OfferDraw()
+  if Against() then
+    -- The computer takes a draw only where the position is one.
+    if IsDraw() == 1 then
+      AddTextToConsole('The computer agrees: a draw.', 4, 242, 195, 90)
+      Finish(0)
+    else
+      AddTextToConsole('The computer plays on: the position is not a draw.', 4, 242, 195, 90)
+    end
+  else
+    OpenDialog('draw', 'Draw offered', NameOf(3 - ToMove()) .. ', ' .. NameOf(ToMove()) .. ' offers a draw.')
+    Menu.LabelledButton(ids.accept, 'small', 226, 340, 'icon_draw.png', 'Accept')
+    Menu.LabelledButton(ids.decline, 'small', 414, 340, 'icon_resign.png', 'Decline')
+  end
+end
+
+local function Clicked(id)
+  if id == ids.menu then
+    if Game.dialog == 'pause' then CloseDialog() else OpenPause() end
+  elseif id == ids.draw and not Game.over then
+    OfferDraw()
+  elseif id == ids.resume or id == ids.decline then
+    CloseDialog()
+  elseif id == ids.resign then
+    Resign()
+  elseif id == ids.accept then
+    Finish(0)
+  elseif id == ids.leave then
+    if not Game.over then Resign() end
+    KillTimer()
+    RunGUI('StartGUI.lua')
+  end
+end
+
+function Game.OnEvent(id, event, a, b, c, d)
+  if event == 7 or event == 5 then
+    Refresh()
+  elseif event == 6 then
+    ItemCommand(ids.busy, 'SetSpriteID', ItemCommand(ids.busy, 'GetSpriteID') % 8 + 1)
+    ShowTurn()
+    if Game.endingTicks then
+      Game.endingTicks = Game.endingTicks - 1
+      if Game.endingTicks <= 0 then
+        Game.endingTicks = nil
+        RunGUI('GameOver.lua')
+        return
+      end
+    end
+    StartTimer(tick)
+  elseif event == 10 then
+    Menu.Hover()
+  elseif event == 4 and id == 27 then  -- Escape opens and closes the pause menu
+    Clicked(ids.menu)
+  elseif event == 0 then
+    Menu.Click()
+    Clicked(id)
+  elseif event == 101 then
+    PlaySound('move.wav')
+  elseif event == 110 then
+    PlaySound('crown.wav')
+    AddTextToConsole('Crowned!', 3, 242, 195, 90)
+  elseif event == 109 then
+    AddTextToConsole('The computer slips: a weak move.', 4, 246, 235, 207)
+  elseif event == 113 then
+    ShowTurn()
+  elseif event == 102 then
+    Finish(id == 1 and -1 or 1)  -- id is the side that lost: 1 the first
+  elseif event == 103 then
+    Finish(0)
+  end
+end

@@ -1,0 +1,129 @@
+-- What the two set-up screens of a game share: a name field, a ring of avatars, the captures
+-- rule, the list of installed scenes and their Back and Start buttons. A screen runs it after
+-- Menus.lua, with RunScript('Setup.lua').
+Setup = Setup or {}
+
+-- The installed scenes: each scene script "<name>.LUA" comes with its pieces, "<name>Pieces.LUA".
+-- Shown under a name of their own where they have one.
+Setup.sceneNames = {Standard = 'Garden', Room = 'Library'}
+
+function Setup.Scenes()
+  local scenes = {}
+  local file = GetFirstFile('Scripts\\*Pieces.LUA')
+  while file ~= '' do
+    local name = string.gsub(file, '[Pp][Ii][Ee][Cc][Ee][Ss]%.[Ll][Uu][Aa]$', '')
+    if name ~= '' and name ~= file then scenes[#scenes + 1] = name end
+    file = GetNextFile()
+  end
+  return scenes
+end
+
+-- A text field for a name over its well: the well takes the id, the field the id after it.
+function Setup.NameField(id, x, y)
+  Menu.Image(id, 'field.png', x, y, 280, 36)
+  CreateItem(id + 1, 'TextField')
+  SetItemPosition(id + 1, x + 12, y + 5, 256, 28)
+  SetFont(id + 1, 'Arial', 22)
+  ItemCommand(id + 1, 'SetColor', Menu.ivory[1], Menu.ivory[2], Menu.ivory[3])
+end
+
+-- The field takes keys from a click on it until Enter or a click elsewhere.
+function Setup.Focus(id, on)
+  ItemCommand(id + 1, 'SetEditability', on and 1 or 0)
+  ItemCommand(id + 1, 'Focus', on and 1 or 0)
+  SetTexture(id, on and 'GUI\\field_focus.png' or 'GUI\\field.png')
+end
+
+-- The typed name without blanks around it.
+function Setup.Name(id)
+  local text = ItemCommand(id + 1, 'GetString') or ''
+  return (string.gsub(string.gsub(text, '^%s+', ''), '%s+$', ''))
+end
+
+-- Avatars 1 to 10 in a ring of three with the chosen one in the middle: the left button takes the
+-- id, the ring the next one and the right button the one after.
+function Setup.AvatarRing(id, x, y)
+  Menu.Button(id, 'left', x, y + 12)
+  CreateItem(id + 1, 'SpriteRing')
+  SetItemPosition(id + 1, x + 48, y, 198, 64)
+  for avatar = 1, 10 do ItemCommand(id + 1, 'AddSprite', avatar, 'GUI\\avatar_' .. avatar .. '.png') end
+  ItemCommand(id + 1, 'SetVisible', 3)
+  Menu.Button(id + 2, 'right', x + 254, y + 12)
+end
+
+-- A new player's record has avatar 0: shown as the first.
+function Setup.ShowAvatar(id, avatar)
+  if avatar < 1 or avatar > 10 then avatar = 1 end
+  ItemCommand(id + 1, 'SetSpriteID', avatar)
+end
+
+function Setup.Avatar(id) return ItemCommand(id + 1, 'GetSpriteID') end
+
+-- A press on the ring's buttons turns it; true when the id was one of them.
+function Setup.TurnRing(id, pressed)
+  if pressed == id then
+    ItemCommand(id + 1, 'ShiftLeft')
+  elseif pressed == id + 2 then
+    ItemCommand(id + 1, 'ShiftRight')
+  else
+    return false
+  end
+  return true
+end
+
+-- The compulsory-captures box with its label after it.
+function Setup.Captures(id, x, y)
+  CreateItem(id, 'CheckBox', 'GUI\\check_on_normal.png', 'GUI\\check_off_normal.png', 'GUI\\check_on_hover.png',
+             'GUI\\check_off_hover.png', 'GUI\\check_on_pressed.png', 'GUI\\check_off_pressed.png',
+             'GUI\\check_on_disabled.png', 'GUI\\check_off_disabled.png')
+  SetItemPosition(id, x, y, 32, 32)
+  Menu.Text(id + 1, 'Captures are compulsory', x + 40, y + 5, 260, 22)
+end
+
+-- The scene list: its heading, its well, the band behind the selected row and the rows, from id on.
+function Setup.SceneList(id, x, y)
+  Setup.sceneX, Setup.sceneY = x, y
+  Menu.Text(id, 'Scene', x, y, 200, 22)
+  Menu.Image(id + 1, 'list.png', x, y + 30, 200, 120)
+  Menu.Image(id + 2, 'list_select.png', x + 4, y + 36, 192, 22)
+  CreateItem(id + 3, 'List')
+  SetItemPosition(id + 3, x + 12, y + 37, 176, 104)
+  SetFont(id + 3, 'Arial', 20)
+  ItemCommand(id + 3, 'SetColor', Menu.ivory[1], Menu.ivory[2], Menu.ivory[3])
+  ItemCommand(id + 3, 'SetSelectedColor', 255, 244, 192)
+  Setup.scenes = Setup.Scenes()
+  for _, scene in ipairs(Setup.scenes) do ItemCommand(id + 3, 'AddString', Setup.sceneNames[scene] or scene) end
+end
+
+-- The row of the scene the settings name (the first when none), and its band.
+function Setup.ShowScene(id)
+  local current = string.gsub(GetEnvScript(), '%.[Ll][Uu][Aa]$', '')
+  local row = 0
+  for i, scene in ipairs(Setup.scenes) do
+    if string.lower(scene) == string.lower(current) then row = i - 1 end
+  end
+  ItemCommand(id + 3, 'SetSelectedIndex', row)
+  Setup.ShowSelectedScene(id)
+end
+
+-- The band follows the selected row.
+function Setup.ShowSelectedScene(id)
+  local row = ItemCommand(id + 3, 'GetSelectedIndex')
+  SetItemPosition(id + 2, Setup.sceneX + 4, Setup.sceneY + 36 + row * 21, 192, 22)
+end
+
+-- The settings name the scene of the selected row and its pieces.
+function Setup.ChooseScene(id)
+  Setup.ShowSelectedScene(id)
+  local row = ItemCommand(id + 3, 'GetSelectedIndex')
+  local scene = Setup.scenes[row + 1]
+  if not scene then return end
+  SetEnvScript(scene .. '.LUA')
+  SetPieceScript(scene .. 'Pieces.LUA')
+end
+
+-- Back and Start at the foot of the panel: Back takes the id, Start the id after its icon and label.
+function Setup.Buttons(id)
+  Menu.LabelledButton(id, 'small', 232, 476, 'icon_back.png', 'Back')
+  Menu.LabelledButton(id + 3, 'small', 408, 476, 'icon_next.png', 'Start')
+end

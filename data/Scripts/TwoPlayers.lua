@@ -1,0 +1,123 @@
+-- Two Players at this machine: both names and avatars (the first player is the player's name,
+-- the second the hot-seat name), the captures rule and the scene; Start begins the game.
+SetCoordTrans(800, 600)
+RunScript('Menus.lua')
+RunScript('Setup.lua')
+SetEventHandler('TwoPlayers.OnEvent')
+
+TwoPlayers = {}
+TwoPlayers.ids = {
+  firstName = 10, firstAvatar = 12,  -- each name's field and each ring as Setup lays them out
+  secondName = 20, secondAvatar = 22,
+  captures = 40,
+  scenes = 50,
+  back = 60, start = 63,
+  note = 70,
+}
+local ids = TwoPlayers.ids
+
+-- Each seat's name and avatar in the settings and the player records.
+local seats = {
+  {name = ids.firstName, avatar = ids.firstAvatar, get = GetPlayerName, set = SetPlayerName,
+   getAvatar = GetPlayerAvatar, setAvatar = SetPlayerAvatar},
+  {name = ids.secondName, avatar = ids.secondAvatar, get = GetHotseatName, set = SetHotseatName,
+   getAvatar = GetHotseatAvatar, setAvatar = SetHotseatAvatar},
+}
+
+Menu.Backdrop(1)
+Menu.Image(2, 'panel_large.png', 40, 40, 720, 520)
+Menu.Heading(3, 'Two Players', 302, 66, 300)
+Menu.Text(4, 'First player', 96, 125, 130, 22)
+Setup.NameField(ids.firstName, 236, 120)
+Setup.AvatarRing(ids.firstAvatar, 236, 164)
+Menu.Text(5, 'Second player', 96, 255, 130, 22)
+Setup.NameField(ids.secondName, 236, 250)
+Setup.AvatarRing(ids.secondAvatar, 236, 294)
+Setup.Captures(ids.captures, 96, 392)
+Setup.SceneList(ids.scenes, 510, 320)
+Menu.Text(ids.note, '', 96, 432, 400, 19, Menu.gold)
+Setup.Buttons(ids.back)
+Menu.Cursor()
+
+local function Refresh()
+  for _, seat in ipairs(seats) do
+    local name = seat.get()
+    ItemCommand(seat.name + 1, 'SetString', name)
+    Setup.ShowAvatar(seat.avatar, name ~= '' and seat.getAvatar() or 1)
+    Setup.Focus(seat.name, false)
+  end
+  ItemCommand(ids.captures, 'Set', GetJumpRequiredWhenPossible())
+  Setup.ShowScene(ids.scenes)
+  ItemCommand(ids.note, 'SetString', '')
+end
+
+local function SeatOfField(id)
+  for _, seat in ipairs(seats) do
+    if id == seat.name + 1 then return seat end
+  end
+end
+
+-- The typed name becomes the seat's; its record's avatar is shown.
+local function ConfirmName(seat)
+  Setup.Focus(seat.name, false)
+  local name = Setup.Name(seat.name)
+  if name == '' then return false end
+  if name ~= seat.get() then
+    seat.set(name)
+    Setup.ShowAvatar(seat.avatar, seat.getAvatar())
+  end
+  return true
+end
+
+local function Begin()
+  for i, seat in ipairs(seats) do
+    if not ConfirmName(seat) then
+      ItemCommand(ids.note, 'SetString', 'Type the ' .. (i == 1 and 'first' or 'second') .. " player's name first.")
+      Setup.Focus(seat.name, true)
+      return
+    end
+  end
+  if GetPlayerName() == GetHotseatName() then
+    ItemCommand(ids.note, 'SetString', 'The two players need names of their own.')
+    Setup.Focus(ids.secondName, true)
+    return
+  end
+  for _, seat in ipairs(seats) do seat.setAvatar(Setup.Avatar(seat.avatar)) end
+  SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
+  Setup.ChooseScene(ids.scenes)
+  SetPlayerType(0, 1)
+  SetPlayerType(1, 1)
+  SetDifficultyLevel(GetDifficultyLevel(1), 1)
+  StartGame()
+  RunGUI('Game.lua')
+end
+
+function TwoPlayers.OnEvent(id, event, a, b, c, d)
+  if event == 7 or event == 5 then
+    Refresh()
+    Menu.Music()
+  elseif event == 10 then
+    Menu.Hover()
+  elseif event == 3 and SeatOfField(id) then
+    for _, seat in ipairs(seats) do
+      if seat.name + 1 ~= id then ConfirmName(seat) end
+    end
+    Setup.Focus(id - 1, true)
+  elseif event == 9 and SeatOfField(id) then
+    ConfirmName(SeatOfField(id))
+  elseif event == 4 and id == 27 then  -- Escape goes back
+    TwoPlayers.OnEvent(ids.back, 0, 0, 0, 0, 0)
+  elseif event == 2 and id == ids.scenes + 3 then
+    Setup.ChooseScene(ids.scenes)
+  elseif event == 0 then
+    Menu.Click()
+    if Setup.TurnRing(ids.firstAvatar, id) or Setup.TurnRing(ids.secondAvatar, id) then return end
+    if id == ids.captures then
+      SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
+    elseif id == ids.back then
+      RunGUI('StartGUI.lua')
+    elseif id == ids.start then
+      Begin()
+    end
+  end
+end
