@@ -161,6 +161,20 @@ class FakePeer {
     return out;
   }
 
+  // What has arrived by now, without waiting; empty when nothing has (or the connection ended).
+  Bytes ReceiveAvailable() {
+    Bytes out;
+    uint8_t chunk[4096];
+    for (;;) {
+      pollfd entry = {fd_, POLLIN, 0};
+      if (poll(&entry, 1, 0) <= 0) break;
+      ssize_t n = recv(fd_, chunk, sizeof(chunk), 0);
+      if (n <= 0) break;
+      out.insert(out.end(), chunk, chunk + n);
+    }
+    return out;
+  }
+
   // True once the other side has closed the connection (end of stream or reset).
   bool WaitClosed(int timeoutMs = 5000) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
