@@ -1,8 +1,8 @@
 // One real game program (the application, its client and the Lua functions, headless) against a
 // scripted peer on loopback: the peer speaks the frame format through a raw socket and keeps its
 // own board, so it can play the other side honestly or lie. The application's screen answers
-// the game's end as the game screen does (EndGame on 102, 103 and an accepted draw) and records
-// every event.
+// the game's end as the game screen does (EndGame on 102, 103 and an accepted draw, within the
+// event) and records every event.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,12 +32,15 @@ struct StoppedClock {
   StoppedClock& operator=(const StoppedClock&) = delete;
 };
 
+// The game screen's answers: the end of the game recorded at once, and a draw offer answered by
+// answerOffer when a test sets it.
 inline const char kNetworkScreen[] =
     "SetCoordTrans(800, 600)\n"
     "function OnGame(id, event, a, b, c, d)\n"
     "  OnEvent(id, event, a, b, c, d)\n"
     "  if event == 102 then if id == 1 then EndGame(-1) else EndGame(1) end end\n"
     "  if event == 103 or event == 115 then EndGame(0) end\n"
+    "  if event == 114 and answerOffer then answerOffer() end\n"
     "end\n"
     "SetEventHandler('OnGame')\n";
 
@@ -48,7 +51,7 @@ class NetworkPlay : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(host.Start(kNetworkScreen));
     gametest::WriteScene(host);
-    host.Run("SetPlayerName('Ann') SetPlayerAvatar(3)");
+    host.Run("SetPlayerName('" + playerName + "') SetPlayerAvatar(" + std::to_string(playerAvatar) + ")");
     CNetworkManager::Timeouts timeouts;
     timeouts.connectMs = 2000;
     timeouts.setupMs = kSetupMs;
@@ -176,6 +179,9 @@ class NetworkPlay : public ::testing::Test {
     return count;
   }
 
+  // The person at the application.
+  std::string playerName = "Ann";
+  int playerAvatar = 3;
   testsupport::AppTestHost host;
   int port = FreePort();
   ScriptedPeer peer;
