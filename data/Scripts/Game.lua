@@ -18,7 +18,7 @@ Game.ids = {
 local ids = Game.ids
 local person, computer = 1, 2
 local tick = 0.1
-local endingTicks = 15  -- the last move's animation plays before Game over comes
+local endingTicks = 25  -- the last move's animations play out before Game over comes
 
 Menu.Image(ids.bar, 'panel_bar.png', 0, 0, 800, 80)
 for seat = 1, 2 do

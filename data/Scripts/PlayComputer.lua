@@ -73,16 +73,8 @@ local function Refresh()
   ItemCommand(ids.note, 'SetString', '')
 end
 
--- The typed name is the player's; their record's avatar is shown.
 local function ConfirmName()
-  Setup.Focus(ids.name, false)
-  local name = Setup.Name(ids.name)
-  if name == '' then return false end
-  if name ~= GetPlayerName() then
-    SetPlayerName(name)
-    Setup.ShowAvatar(ids.avatar, GetPlayerAvatar())
-  end
-  return true
+  return Setup.ConfirmName(ids.name, ids.avatar, GetPlayerName, SetPlayerName, GetPlayerAvatar)
 end
 
 local function Begin()
@@ -92,44 +84,21 @@ local function Begin()
     return
   end
   SetPlayerAvatar(Setup.Avatar(ids.avatar))
-  SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
-  Setup.ChooseScene(ids.scenes)
-  SetPlayerType(0, 1)
-  SetPlayerType(1, 2)
-  SetDifficultyLevel(level, 1)
-  StartGame()
-  RunGUI('Game.lua')
+  Setup.StartGame(ids.captures, ids.scenes, 1, 2, level)
 end
 
+PlayComputer.Refresh, PlayComputer.Begin, PlayComputer.rings = Refresh, Begin, {ids.avatar}
+
 function PlayComputer.OnEvent(id, event, a, b, c, d)
-  if event == 7 or event == 5 then
-    Refresh()
-    Menu.Music()
-  elseif event == 10 then
-    Menu.Hover()
-  elseif event == 3 and id == ids.name + 1 then
+  if event == 3 and id == ids.name + 1 then
     Setup.Focus(ids.name, true)
   elseif event == 9 and id == ids.name + 1 then
     ConfirmName()
-  elseif event == 4 and id == 27 then  -- Escape goes back
-    PlayComputer.OnEvent(ids.back, 0, 0, 0, 0, 0)
-  elseif event == 2 and id == ids.scenes + 3 then
-    Setup.ChooseScene(ids.scenes)
-  elseif event == 0 then
+  elseif event == 0 and (id == ids.slower or id == ids.harder) then
     Menu.Click()
-    if Setup.TurnRing(ids.avatar, id) then return end
-    if id == ids.slower then
-      level = level - 1
-      ShowLevel()
-    elseif id == ids.harder then
-      level = level + 1
-      ShowLevel()
-    elseif id == ids.captures then
-      SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
-    elseif id == ids.back then
-      RunGUI('StartGUI.lua')
-    elseif id == ids.start then
-      Begin()
-    end
+    level = level + (id == ids.harder and 1 or -1)
+    ShowLevel()
+  else
+    Setup.OnEvent(PlayComputer, id, event)
   end
 end

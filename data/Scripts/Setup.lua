@@ -122,8 +122,65 @@ function Setup.ChooseScene(id)
   SetPieceScript(scene .. 'Pieces.LUA')
 end
 
+-- The name typed into the field becomes the seat's (set), and the ring shows that name's avatar;
+-- false for an empty name.
+function Setup.ConfirmName(field, ring, get, set, getAvatar)
+  Setup.Focus(field, false)
+  local name = Setup.Name(field)
+  if name == '' then return false end
+  if name ~= get() then
+    set(name)
+    Setup.ShowAvatar(ring, getAvatar())
+  end
+  return true
+end
+
+-- The game set up on the screen begins: the captures rule and the scene of their items, the two
+-- seats' types and the computer's level.
+function Setup.StartGame(captures, scenes, first, second, level)
+  SetJumpRequiredWhenPossible(ItemCommand(captures, 'Get'))
+  Setup.ChooseScene(scenes)
+  SetPlayerType(0, first)
+  SetPlayerType(1, second)
+  SetDifficultyLevel(level, 1)
+  StartGame()
+  RunGUI('Game.lua')
+end
+
 -- Back and Start at the foot of the panel: Back takes the id, Start the id after its icon and label.
 function Setup.Buttons(id)
   Menu.LabelledButton(id, 'small', 232, 476, 'icon_back.png', 'Back')
   Menu.LabelledButton(id + 3, 'small', 408, 476, 'icon_next.png', 'Start')
+end
+
+-- The events both set-up screens answer alike: shown, hover, Escape, the scene list, and clicks on
+-- the rings, the captures box, Back and Start. `screen` gives its ids (captures, scenes, back,
+-- start), its rings and its Refresh and Begin. False for any other event.
+function Setup.OnEvent(screen, id, event)
+  local ids = screen.ids
+  if event == 7 or event == 5 then
+    screen.Refresh()
+    Menu.Music()
+  elseif event == 10 then
+    Menu.Hover()
+  elseif event == 4 and id == 27 then  -- Escape goes back
+    Setup.OnEvent(screen, ids.back, 0)
+  elseif event == 2 and id == ids.scenes + 3 then
+    Setup.ChooseScene(ids.scenes)
+  elseif event == 0 then
+    Menu.Click()
+    for _, ring in ipairs(screen.rings) do
+      if Setup.TurnRing(ring, id) then return true end
+    end
+    if id == ids.captures then
+      SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
+    elseif id == ids.back then
+      RunGUI('StartGUI.lua')
+    elseif id == ids.start then
+      screen.Begin()
+    end
+  else
+    return false
+  end
+  return true
 end

@@ -57,16 +57,8 @@ local function SeatOfField(id)
   end
 end
 
--- The typed name becomes the seat's; its record's avatar is shown.
 local function ConfirmName(seat)
-  Setup.Focus(seat.name, false)
-  local name = Setup.Name(seat.name)
-  if name == '' then return false end
-  if name ~= seat.get() then
-    seat.set(name)
-    Setup.ShowAvatar(seat.avatar, seat.getAvatar())
-  end
-  return true
+  return Setup.ConfirmName(seat.name, seat.avatar, seat.get, seat.set, seat.getAvatar)
 end
 
 local function Begin()
@@ -83,41 +75,20 @@ local function Begin()
     return
   end
   for _, seat in ipairs(seats) do seat.setAvatar(Setup.Avatar(seat.avatar)) end
-  SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
-  Setup.ChooseScene(ids.scenes)
-  SetPlayerType(0, 1)
-  SetPlayerType(1, 1)
-  SetDifficultyLevel(GetDifficultyLevel(1), 1)
-  StartGame()
-  RunGUI('Game.lua')
+  Setup.StartGame(ids.captures, ids.scenes, 1, 1, GetDifficultyLevel(1))
 end
 
+TwoPlayers.Refresh, TwoPlayers.Begin, TwoPlayers.rings = Refresh, Begin, {ids.firstAvatar, ids.secondAvatar}
+
 function TwoPlayers.OnEvent(id, event, a, b, c, d)
-  if event == 7 or event == 5 then
-    Refresh()
-    Menu.Music()
-  elseif event == 10 then
-    Menu.Hover()
-  elseif event == 3 and SeatOfField(id) then
+  if event == 3 and SeatOfField(id) then
     for _, seat in ipairs(seats) do
       if seat.name + 1 ~= id then ConfirmName(seat) end
     end
     Setup.Focus(id - 1, true)
   elseif event == 9 and SeatOfField(id) then
     ConfirmName(SeatOfField(id))
-  elseif event == 4 and id == 27 then  -- Escape goes back
-    TwoPlayers.OnEvent(ids.back, 0, 0, 0, 0, 0)
-  elseif event == 2 and id == ids.scenes + 3 then
-    Setup.ChooseScene(ids.scenes)
-  elseif event == 0 then
-    Menu.Click()
-    if Setup.TurnRing(ids.firstAvatar, id) or Setup.TurnRing(ids.secondAvatar, id) then return end
-    if id == ids.captures then
-      SetJumpRequiredWhenPossible(ItemCommand(ids.captures, 'Get'))
-    elseif id == ids.back then
-      RunGUI('StartGUI.lua')
-    elseif id == ids.start then
-      Begin()
-    end
+  else
+    Setup.OnEvent(TwoPlayers, id, event)
   end
 end

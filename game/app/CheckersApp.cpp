@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <cstdint>
 #include <string>
 
 #include "Graphics/CMeshManager.h"
@@ -326,7 +327,7 @@ void CCheckersApp::StartGame() {
   CCheckersClient* client = new CCheckersClient(this);
   m_client = client;
   if (!client->LoadScripts(m_engine)) {
-    m_client = nullptr;
+    m_client = nullptr;  // a scene script gave it back meanwhile: it is gone
     return;
   }
   if (m_engine) m_engine->NewGame();

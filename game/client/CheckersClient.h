@@ -64,7 +64,15 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
     EC_CONNECTIONLOST = 18,  // the network game's connection ended
   };
 
-  enum Marker : int { MARKER_OK, MARKER_BAD, MARKER_LEGAL1, MARKER_LEGAL2, MARKER_SELECTED, MARKER_SHADOW, MARKER_COUNT };
+  enum Marker : int {
+    MARKER_OK,
+    MARKER_BAD,
+    MARKER_LEGAL1,
+    MARKER_LEGAL2,
+    MARKER_SELECTED,
+    MARKER_SHADOW,
+    MARKER_COUNT
+  };
 
   // Targets of one kind for the held piece, with the positions their markers stand at.
   struct TargetSet {
@@ -288,8 +296,8 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
   PieceSpecular m_specular[2];
   std::unique_ptr<CSkyDome> m_skyDome;
   std::unique_ptr<CGroundPlane> m_groundPlane;
-  TargetSet m_continuing;  // landings from which the same piece must capture again
-  TargetSet m_final;       // slides and last landings
+  TargetSet m_continuing;              // landings from which the same piece must capture again
+  TargetSet m_final;                   // slides and last landings
   MarkerPlace m_places[MARKER_COUNT];  // of OK, BAD and SELECTED
   uint8_t m_hover = kNoSquare;
   uint8_t m_selected = kNoSquare;

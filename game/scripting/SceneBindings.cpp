@@ -19,7 +19,12 @@ constexpr int32_t kOpaque = 255;
 constexpr double kDefaultPower = 150.0;
 constexpr int32_t kDefaultSegments = 64;
 
-enum LightKind : int32_t { LIGHT_KIND_DIRECTIONAL = 0, LIGHT_KIND_POINT = 1, LIGHT_KIND_SPOT = 2, LIGHT_KIND_AMBIENT = 3 };
+enum LightKind : int32_t {
+  LIGHT_KIND_DIRECTIONAL = 0,
+  LIGHT_KIND_POINT = 1,
+  LIGHT_KIND_SPOT = 2,
+  LIGHT_KIND_AMBIENT = 3
+};
 
 Vector3 CheckVector(lua_State* L, int first) {
   return Vector3(LuaCheckFloat(L, first), LuaCheckFloat(L, first + 1), LuaCheckFloat(L, first + 2));
@@ -55,7 +60,8 @@ int w_DefineSquare(lua_State* L) {
   const Vector3 position = CheckVector(L, 3);
   const float halfSize = LuaCheckFloat(L, 6);
   if (column < 0 || column > 7) return 0;
-  if (CCheckersClient* client = CCheckersClient::GetInstance()) client->DefineSquare(row, 7 - column, position, halfSize);
+  if (CCheckersClient* client = CCheckersClient::GetInstance())
+    client->DefineSquare(row, 7 - column, position, halfSize);
   return 0;
 }
 
@@ -164,7 +170,8 @@ int w_GroundPlane(lua_State* L) {
   const char* texture = LuaCheckString(L, 4);
   const float radius = LuaCheckFloat(L, 5);
   const Color colour = CheckColour(L, 6, LuaOptInt(L, 9, kOpaque));
-  if (CCheckersClient* client = CCheckersClient::GetInstance()) client->CreateGroundPlane(&centre, texture, radius, &colour);
+  if (CCheckersClient* client = CCheckersClient::GetInstance())
+    client->CreateGroundPlane(&centre, texture, radius, &colour);
   return 0;
 }
 

@@ -84,7 +84,6 @@ int w_SetDifficultyLevel(lua_State* L) {
 
 // 0 for player 0, any other number for player 1. Between games the settings' types; a game in
 // progress answers with its players' own.
-// During a game the type its player has (the network set-up may have changed it), else the setting.
 int w_GetPlayerType(lua_State* L) {
   const int32_t index = LuaCheckInt(L, 1);
   const int seat = index == 0 ? 0 : 1;

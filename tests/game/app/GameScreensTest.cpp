@@ -5,13 +5,12 @@
 // through the screen's handler with the item's id.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "V9GUI/GUIManager.h"
-#include "V9GUI/UserInterface.h"
 #include "app/CheckersApp.h"
 #include "client/CheckersClient.h"
+#include "client/GameObject.h"
+#include "client/Piece.h"
 #include "players/Player.h"
 #include "records/GameSettings.h"
 #include "records/Scores.h"
@@ -20,34 +19,19 @@
 #include "support/AppTestHost.h"
 #include "support/TestSupport.h"
 
+#include "InstalledScreens.h"
+
 namespace {
 
-using testsupport::AppTestHost;
+using screenstest::InstalledScreens;
 
-class GameScreens : public ::testing::Test {
+class GameScreens : public InstalledScreens {
  public:
-  void SetUp() override {
-    AppTestHost::Options options;
-    options.runData = true;
-    host.emplace(options);
-    ASSERT_TRUE(host->StartInstalled());
-    ASSERT_TRUE(host->Frame());
-  }
-
-  // A click on the item of the current screen named by the Lua expression.
-  void Click(const std::string& handler, const std::string& item) {
-    host->Run(handler + "(" + item + ", 0, 0, 0, 0, 0)");
-    ASSERT_TRUE(host->Frame());
-  }
   // A name typed into the field and confirmed with Enter.
   void Type(const std::string& handler, const std::string& field, const std::string& name) {
     host->Run("ItemCommand(" + field + ", 'SetString', '" + name + "') " + handler + "(" + field + ", 9, 0, 0, 0, 0)");
   }
   std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
-  std::string Screen() {
-    const char* handler = GUIManager::CurrentScreen() ? GUIManager::CurrentScreen()->GetEventHandler() : nullptr;
-    return handler ? handler : "";
-  }
   CGameSettings& Settings() { return *host->App()->GetSettings(); }
   CCheckersClient* Client() { return host->App()->GetClient(); }
 
@@ -76,8 +60,6 @@ class GameScreens : public ::testing::Test {
     Click("PlayComputer.OnEvent", "PlayComputer.ids.start");
     ASSERT_EQ("Game.OnEvent", Screen());
   }
-
-  std::optional<AppTestHost> host;
 };
 
 TEST_F(GameScreens, PlayTheComputerSetsTheGameUpAndStartsIt) {
@@ -112,6 +94,43 @@ TEST_F(GameScreens, PlayTheComputerSetsTheGameUpAndStartsIt) {
   EXPECT_EQ("Computer", Text("Game.ids.names[2]"));
   EXPECT_EQ("Your move", Text("Game.ids.states[1]"));
   EXPECT_EQ("", Text("Game.ids.states[2]"));
+}
+
+// Each scene of the list builds the whole board: 64 squares, 24 capture spots, the six markers,
+// lights and scenery, and pieces with their models.
+TEST_F(GameScreens, EachInstalledSceneBuildsTheWholeBoard) {
+  Click("Title.OnEvent", "Title.ids.computer");
+  Type("PlayComputer.OnEvent", "PlayComputer.ids.name + 1", "Ann");
+  const struct {
+    int row;
+    const char* name;
+    const char* script;
+  } scenes[] = {{0, "Library", "Room.LUA"}, {1, "Garden", "Standard.LUA"}};
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.name);
+    host->Run("ItemCommand(PlayComputer.ids.scenes + 3, 'SetSelectedIndex', " + std::to_string(scene.row) +
+              ") PlayComputer.OnEvent(PlayComputer.ids.scenes + 3, 2, 0, 0, 0, 0)");
+    EXPECT_EQ(scene.name, host->String("ItemCommand(PlayComputer.ids.scenes + 3, 'GetSelectedString')"));
+    Click("PlayComputer.OnEvent", "PlayComputer.ids.start");
+    ASSERT_EQ("Game.OnEvent", Screen());
+    EXPECT_EQ(scene.script, Settings().GetEnvScript());
+    ASSERT_TRUE(host->Frame());
+    CCheckersClient& client = *Client();
+    for (int i = 0; i < CCheckersClient::kSquareCount; ++i) EXPECT_EQ(0.5f, client.GetSquare(i).halfSize) << i;
+    for (int type : {0, 2})
+      for (int i = 0; i < 12; ++i) EXPECT_TRUE(client.GetReserveRecord(type * 8 + i).IsReserve()) << type << " " << i;
+    for (int marker = 0; marker < CCheckersClient::MARKER_COUNT; ++marker) {
+      ASSERT_NE(nullptr, client.GetMarker(CCheckersClient::Marker(marker))) << marker;
+      EXPECT_NE(nullptr, client.GetMarker(CCheckersClient::Marker(marker))->GetModel()) << marker;
+    }
+    EXPECT_GE(client.GetLights().size(), 3u);
+    EXPECT_NE(nullptr, client.GetSkyDome());
+    EXPECT_NE(nullptr, client.GetGroundPlane());
+    for (const auto& object : client.GetSceneObjects()) EXPECT_NE(nullptr, object->GetModel());
+    ASSERT_EQ(24u, client.GetPieces().size());
+    for (const auto& piece : client.GetPieces()) EXPECT_NE(nullptr, piece->GetModel());
+    host->Run("RunGUI('PlayComputer.lua')");
+  }
 }
 
 TEST_F(GameScreens, TwoPlayersNeedTwoNamesAndPlayAtThisMachine) {

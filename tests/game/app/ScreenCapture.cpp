@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -38,4 +40,37 @@ bool MovePointer(const std::string& display, int x, int y) {
   XSync(x11, False);
   XCloseDisplay(x11);
   return true;
+}
+
+bool ClickPointer(const std::string& display, int x, int y) {
+  if (!MovePointer(display, x, y)) return false;
+  Display* x11 = XOpenDisplay(display.c_str());
+  if (!x11) return false;
+  Window root = DefaultRootWindow(x11), target = None, inner = None;
+  int windowX = 0, windowY = 0;
+  // The top-level window under the point, and the point in it.
+  XTranslateCoordinates(x11, root, root, x, y, &windowX, &windowY, &target);
+  bool sent = target != None;
+  if (sent) XTranslateCoordinates(x11, root, target, x, y, &windowX, &windowY, &inner);
+  for (int type : {ButtonPress, ButtonRelease}) {
+    if (!sent) break;
+    XEvent event = {};
+    event.xbutton.type = type;
+    event.xbutton.display = x11;
+    event.xbutton.window = target;
+    event.xbutton.root = root;
+    event.xbutton.time = CurrentTime;
+    event.xbutton.x = windowX;
+    event.xbutton.y = windowY;
+    event.xbutton.x_root = x;
+    event.xbutton.y_root = y;
+    event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.same_screen = True;
+    sent = XSendEvent(x11, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event) != 0;
+    XSync(x11, False);
+    usleep(200000);  // the game sees the button held for some frames
+  }
+  XCloseDisplay(x11);
+  return sent;
 }

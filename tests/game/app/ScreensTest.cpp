@@ -16,41 +16,12 @@
 #include "sound/IMusic.h"
 #include "support/AppTestHost.h"
 
+#include "InstalledScreens.h"
+
 namespace {
 
+using screenstest::InstalledScreens;
 using testsupport::AppTestHost;
-
-class InstalledScreens : public ::testing::Test {
- public:
-  void SetUp() override {
-    AppTestHost::Options options;
-    options.runData = true;
-    host.emplace(options);
-    ASSERT_TRUE(host->StartInstalled());
-    ASSERT_TRUE(host->Frame());
-  }
-
-  // A click on the item of the current screen named by the Lua expression.
-  void Click(const std::string& handler, const std::string& item) {
-    host->Run(handler + "(" + item + ", 0, 0, 0, 0, 0)");
-    ASSERT_TRUE(host->Frame());
-  }
-  void Key(const std::string& handler, int key) {
-    host->Run(handler + "(" + std::to_string(key) + ", 4, 0, 0, 0, 0)");
-    ASSERT_TRUE(host->Frame());
-  }
-  // Whether the check box named by the expression is checked.
-  bool Checked(const std::string& box) { return host->Number("ItemCommand(" + box + ", 'Get')") != 0; }
-  // The current screen, by the handler it named.
-  std::string Screen() {
-    const char* handler = GUIManager::CurrentScreen() ? GUIManager::CurrentScreen()->GetEventHandler() : nullptr;
-    return handler ? handler : "";
-  }
-
-  void OpenOptions() { Click("Title.OnEvent", "Title.ids.options"); }
-
-  std::optional<AppTestHost> host;
-};
 
 TEST_F(InstalledScreens, TheTitlePlaysTheThemeAndOnlyItsReadyButtonsCanBePressed) {
   ASSERT_NE(nullptr, host->App()->GetMusic());

@@ -86,15 +86,15 @@ const std::string kStart = "r.r.r.r./.r.r.r.r/r.r.r.r./......../......../.w.w.w.
 TEST_F(ClientInputTest, ClickOnAPieceThenOnATargetMakesTheMove) {
   HotSeat();
   Play({
-      {2, 1, false, kChoosing, 17, kNone, "OK"},  // a man that can move
+      {2, 1, false, kChoosing, 17, kNone, "OK"},   // a man that can move
       {3, 0, false, kChoosing, 24, kNone, "BAD"},  // an empty square
-      {0, 1, false, kChoosing, 1, kNone, "BAD"},  // a man that cannot move
+      {0, 1, false, kChoosing, 1, kNone, "BAD"},   // a man that cannot move
       {kOff, 0, false, kChoosing, kNone, kNone, ""},
       {2, 1, true, kHolding, 17, 17, "SELECTED"},
-      {2, 1, false, kTarget, 17, 17, "SELECTED"},  // released over the piece itself
-      {3, 2, false, kTarget, 26, 17, "OK SELECTED"},  // a target
+      {2, 1, false, kTarget, 17, 17, "SELECTED"},      // released over the piece itself
+      {3, 2, false, kTarget, 26, 17, "OK SELECTED"},   // a target
       {4, 3, false, kTarget, 35, 17, "BAD SELECTED"},  // no target
-      {3, 2, true, kWaiting, 26, 17, ""},  // the move is made
+      {3, 2, true, kWaiting, 26, 17, ""},              // the move is made
   });
   EXPECT_EQ("r.r.r.r./.r.r.r.r/r.r.r.r./......../..w...../...w.w.w/w.w.w.w./.w.w.w.w", Board());
 }
@@ -280,8 +280,8 @@ TEST_F(ClientInputTest, ThePersonsResultIsRecordedFromTheirSideWhenTheComputerSa
     int wins, losses, draws;
     const char* resultText;
   } cases[] = {
-      {false, 1, 1, 0, 0, "1-0"},     {false, -2, 0, 1, 0, "0-1"}, {true, 1, 0, 1, 0, "1-0"},
-      {true, -1, 1, 0, 0, "0-1"},     {true, 0, 0, 0, 1, "1/2-1/2"},
+      {false, 1, 1, 0, 0, "1-0"}, {false, -2, 0, 1, 0, "0-1"},   {true, 1, 0, 1, 0, "1-0"},
+      {true, -1, 1, 0, 0, "0-1"}, {true, 0, 0, 0, 1, "1/2-1/2"},
   };
   for (const auto& c : cases) {
     const std::string name = "Ann" + std::to_string(&c - cases);
@@ -294,7 +294,7 @@ TEST_F(ClientInputTest, ThePersonsResultIsRecordedFromTheirSideWhenTheComputerSa
     settings->SetPlayerName(name);
     Start();
     client->Update(0.0f);  // the names
-    engine.NewGame();  // the computer on the first seat has started to think
+    engine.NewGame();      // the computer on the first seat has started to think
     client->EndGame(c.result);
     const int level = c.computerFirst ? 2 : 3;
     EXPECT_EQ(c.wins, GetScores()->GetResultVsComputer(name, 1, level));

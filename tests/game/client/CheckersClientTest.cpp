@@ -71,7 +71,8 @@ class ClientTest : public ClientFixture {
   }
   int PiecesInReserve() {
     int count = 0;
-    for (int i = 0; i < CCheckersClient::kReserveRecordCount; ++i) count += client->GetReserveRecord(i).piece != nullptr;
+    for (int i = 0; i < CCheckersClient::kReserveRecordCount; ++i)
+      count += client->GetReserveRecord(i).piece != nullptr;
     return count;
   }
 };
@@ -103,9 +104,7 @@ TEST_F(ClientTest, TheFirstFramePlacesTheStartPositionOnTheDarkSquaresAndEmpties
 }
 
 TEST_F(ClientTest, ReserveSpotsAreTheMensTwelveEachTakenFromTheHighestAndKingsAreCrownedMen) {
-  const struct {
-    int32_t type, size;
-  } sizes[] = {{-1, 0}, {0, 12}, {1, 0}, {2, 12}, {3, 0}, {4, 0}, {11, 0}};
+  const struct { int32_t type, size; } sizes[] = {{-1, 0}, {0, 12}, {1, 0}, {2, 12}, {3, 0}, {4, 0}, {11, 0}};
   for (const auto& s : sizes) EXPECT_EQ(s.size, CCheckersClient::ReserveSize(s.type)) << s.type;
 
   Start();
@@ -142,7 +141,8 @@ TEST_F(ClientTest, ThirteenKingsOfOneSideLeaveTheLastSquareEmptyWhenTheMenRunOut
   Frame();
   std::vector<std::pair<int, int>> kings;
   for (int row = 0; row < 8 && kings.size() < 13; ++row)
-    for (int column = (row + 1) % 2; column < 8 && kings.size() < 13; column += 2) kings.push_back({Square(row, column), 3});
+    for (int column = (row + 1) % 2; column < 8 && kings.size() < 13; column += 2)
+      kings.push_back({Square(row, column), 3});
   SetPosition(kings);
   Frame();
   for (size_t i = 0; i < kings.size(); ++i) {
@@ -164,7 +164,8 @@ TEST_F(ClientTest, SquaresAndCaptureSpotsOutsideTheirTablesAreRefusedAndADefined
   const struct {
     int32_t row, column;
     bool ok;
-  } squares[] = {{0, 0, true}, {7, 7, true}, {8, 0, false}, {0, 8, false}, {-1, 3, false}, {3, -1, false}, {1, 9, false}};
+  } squares[] = {{0, 0, true},   {7, 7, true},   {8, 0, false}, {0, 8, false},
+                 {-1, 3, false}, {3, -1, false}, {1, 9, false}};
   for (const auto& s : squares) {
     SCOPED_TRACE(std::to_string(s.row) + "," + std::to_string(s.column));
     EXPECT_EQ(s.ok, client->DefineSquare(s.row, s.column, p, 0.25f));
@@ -182,7 +183,7 @@ TEST_F(ClientTest, SquaresAndCaptureSpotsOutsideTheirTablesAreRefusedAndADefined
   const struct {
     int32_t type, index;
     bool ok;
-  } spots[] = {{0, 0, true}, {2, 11, true}, {0, 12, false}, {0, -1, false}, {1, 0, false},
+  } spots[] = {{0, 0, true},  {2, 11, true},  {0, 12, false}, {0, -1, false}, {1, 0, false},
                {3, 4, false}, {-1, 0, false}, {11, 7, false}, {12, 0, false}};
   for (const auto& s : spots) {
     SCOPED_TRACE(std::to_string(s.type) + "/" + std::to_string(s.index));
@@ -271,10 +272,10 @@ TEST_F(ClientTest, ADoubleCaptureAnimatesTheJumpsAndTheFlightsStrictlyInTurn) {
   EXPECT_EQ(nullptr, client->GetSquare(first).piece);
   EXPECT_EQ(nullptr, client->GetSquare(second).piece);
   // On arrival: four times id 0; at each start the side of the mover, the captured pieces' own.
-  EXPECT_EQ(std::vector<std::string>({"0,101,0,0,0,0", "0,101,0,0,0,0", "0,101,0,0,0,0", "0,101,0,0,0,0",
-                                      "0,101,0,0,0,0", "0,113,0,0,0,0", "1,101,0,0,0,0", "0,101,0,0,0,0",
-                                      "1,101,0,0,0,0"}),
-            gui.TakeEvents());
+  EXPECT_EQ(
+      std::vector<std::string>({"0,101,0,0,0,0", "0,101,0,0,0,0", "0,101,0,0,0,0", "0,101,0,0,0,0", "0,101,0,0,0,0",
+                                "0,113,0,0,0,0", "1,101,0,0,0,0", "0,101,0,0,0,0", "1,101,0,0,0,0"}),
+      gui.TakeEvents());
 }
 
 TEST_F(ClientTest, AManReachingTheFarRowIsShownAsAKingAndACapturedKingReturnsAsAMan) {
@@ -515,8 +516,9 @@ TEST_F(ClientTest, AScriptThatFailsEndsLoadScriptsWithItsNameAndTheLuaError) {
   }
   settings->SetEnvScript("Missing.lua");
   CCheckersClient* loading = new CCheckersClient(&clientHost);
-  EXPECT_NE(std::string::npos, testsupport::CaughtError([&] { loading->LoadScripts(&engine); })
-                                   .find("User Interface Load\nScript Name:Scripts\\Missing.lua"));
+  EXPECT_NE(std::string::npos, testsupport::CaughtError([&] {
+                                 loading->LoadScripts(&engine);
+                               }).find("User Interface Load\nScript Name:Scripts\\Missing.lua"));
   CCheckersClient::Discard(loading);
 }
 

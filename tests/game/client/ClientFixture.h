@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <functional>
@@ -102,6 +103,9 @@ class ClientFixture : public ::testing::Test {
   static constexpr const char* kPieceModels[4] = {"man0.x3d", "king1.x3d", "man2.x3d", "king3.x3d"};
 
   ClientFixture() {
+    // The settings read and write a registry of the test's own.
+    if (const char* old = getenv("QUORVANE_REGISTRY_DIR")) m_oldRegistry = old;
+    setenv("QUORVANE_REGISTRY_DIR", gui.Path("registry").c_str(), 1);
     CClientEventQueue::GetInstance()->Clear();
     ResetLevelTable();
     settings.reset(new CGameSettings);
@@ -125,7 +129,8 @@ class ClientFixture : public ::testing::Test {
     gui.WriteScript("Scene.lua", "sceneRuns = (sceneRuns or 0) + 1\n");
     gui.WriteScript("Pieces.lua", "pieceRuns = (pieceRuns or 0) + 1\n");
     gui.WriteFile("Models/piece.x3d", fixture::Text(fixture::OneTriangle(), "X3DMESH"));
-    for (const char* model : kPieceModels) gui.WriteFile(std::string("Models/") + model, fixture::Text(fixture::OneTriangle(), "X3DMESH"));
+    for (const char* model : kPieceModels)
+      gui.WriteFile(std::string("Models/") + model, fixture::Text(fixture::OneTriangle(), "X3DMESH"));
     gui.WriteFile("Models/marker.x3d", fixture::Text(fixture::OneTriangle(), "X3DMESH"));
     gui.Start("SetCoordTrans(800, 600)\nSetEventHandler('OnEvent')\n");
   }
@@ -136,6 +141,11 @@ class ClientFixture : public ::testing::Test {
     engine.SetEventCallback(nullptr);
     delete CMeshManager::GetInstance();
     CClientEventQueue::GetInstance()->Clear();
+    settings.reset();
+    if (m_oldRegistry.empty())
+      unsetenv("QUORVANE_REGISTRY_DIR");
+    else
+      setenv("QUORVANE_REGISTRY_DIR", m_oldRegistry.c_str(), 1);
   }
 
   // The scene a script would build: the squares, 24 capture spots, the six markers.
@@ -211,6 +221,9 @@ class ClientFixture : public ::testing::Test {
   DownCamera camera;
   ClientHost clientHost;
   CCheckersClient* client = nullptr;
+
+ private:
+  std::string m_oldRegistry;
 };
 
 }  // namespace clienttest

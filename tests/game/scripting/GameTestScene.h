@@ -29,8 +29,7 @@ inline const char kSceneScript[] =
     "SetSelectionSELECTED('marker.x3d')\n"
     "SetShadow('marker.x3d')\n";
 
-inline const char kPieceScript[] =
-    "for type = 0, 3 do AddPiece(type, 'piece.x3d') end\n";
+inline const char kPieceScript[] = "for type = 0, 3 do AddPiece(type, 'piece.x3d') end\n";
 
 // The models and both scripts, and the settings that name them.
 inline void WriteScene(const testsupport::AppTestHost& host) {

@@ -87,7 +87,7 @@ TEST_F(SceneFunctions, SquaresAreMirroredInTheColumnAndOnlyRowsAndColumnsZeroToS
        "DefineSquare(0, -1, 9, 9, 9, 1) DefineSquare(0, -1e12, 9, 9, 9, 1) DefineSquare(1e12, 0, 9, 9, 9, 1)",
        [&](CCheckersClient& c) {
          for (int i = 0; i < 64; ++i) EXPECT_NE(9.0f, c.GetSquare(i).position.y) << i;
-         EXPECT_TRUE(Near(standard[0], c.GetSquare(7).position));  // the script's (0, 0)
+         EXPECT_TRUE(Near(standard[0], c.GetSquare(7).position));   // the script's (0, 0)
          EXPECT_TRUE(Near(standard[1], c.GetSquare(56).position));  // the script's (7, 7)
        }},
   });

@@ -1,0 +1,2 @@
+-- The library's pieces are the standard ones.
+dofile('Scripts/StandardPieces.LUA')

@@ -1,0 +1,128 @@
+// The real program plays a short game on an 800x600 display of its own: from the title to Play
+// the Computer, where Ann starts a game at level 1; the game screen shows the start position and
+// is then given one that ends quickly (ClearBoard and PlacePiece); Ann captures with the mouse, the
+// computer's one move follows, Ann captures again and is crowned, which wins; Game over, the main
+// menu, Quit. Screenshots of the board at the start, after the capture and after the crowning, and
+// of Game over, go to build/screenshots; both records are checked to the byte.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "core/Registry.h"
+#include "records/Scores.h"
+#include "support/TestSupport.h"
+#include "support/XvfbDisplay.h"
+
+#include "ProgramDriver.h"
+#include "ScreenCapture.h"
+
+namespace {
+
+using namespace testsupport;
+using programtest::ProgramRun;
+namespace fs = std::filesystem;
+
+// Where the 800x600 screen shows the centre of the rules engine's square (row, column), with the
+// camera as the standard scene starts it: yaw 90 and pitch 47 degrees, 11 from the centre, a field
+// of view of 64 degrees across. The scene puts its square (row, 7 - column) at x = 3.5 - column,
+// z = row - 3.5.
+void SquarePixel(int row, int column, int* x, int* y) {
+  const double degrees = 0.01745329166667, yaw = 90 * degrees, pitch = 47 * degrees, distance = 11;
+  const double eye[3] = {std::cos(yaw) * distance * std::cos(pitch), std::sin(pitch) * distance,
+                         -std::sin(yaw) * distance * std::cos(pitch)};
+  const double point[3] = {3.5 - column, 0.0, row - 3.5};
+  // Left-handed look-at towards the origin with y up.
+  double forward[3] = {-eye[0], -eye[1], -eye[2]};
+  const double length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
+  for (double& f : forward) f /= length;
+  double right[3] = {forward[2], 0.0, -forward[0]};  // up x forward
+  const double rightLength = std::sqrt(right[0] * right[0] + right[2] * right[2]);
+  for (double& r : right) r /= rightLength;
+  const double up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
+                        forward[0] * right[1] - forward[1] * right[0]};
+  const double d[3] = {point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]};
+  const double vx = d[0] * right[0] + d[1] * right[1] + d[2] * right[2];
+  const double vy = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
+  const double vz = d[0] * forward[0] + d[1] * forward[1] + d[2] * forward[2];
+  const double aspect = 800.0 / 600.0, yScale = 1.0 / std::tan(64.0 / aspect * degrees / 2.0), xScale = yScale / aspect;
+  *x = int(std::lround((xScale * vx / vz + 1.0) / 2.0 * 800.0));
+  *y = int(std::lround((1.0 - yScale * vy / vz) / 2.0 * 600.0));
+}
+
+TEST(GameProgram, AShortGameThroughTheScreensIsWonAndRecorded) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  XvfbDisplay display(800, 600);
+  ASSERT_FALSE(display.Name().empty()) << "no Xvfb";
+
+  ProgramRun run(display.Name());
+  run.Wrap("StartGUI", "Title.OnEvent", {{"Title.ids.computer"}, {"Title.ids.quit"}});
+  run.Wrap("PlayComputer", "PlayComputer.OnEvent",
+           {{"ItemCommand(PlayComputer.ids.name + 1, 'SetString', 'Ann')", "PlayComputer.ids.start"}});
+  // The first side's men on the squares of notation 9 and 22, the second side's on 18 and 29.
+  run.Wrap(
+      "Game", "Game.OnEvent",
+      {{"ClearBoard()", "PlacePiece(6, 5, 0)", "PlacePiece(5, 4, 2)", "PlacePiece(5, 2, 0)", "PlacePiece(7, 0, 2)"}});
+  run.Wrap("GameOver", "GameOver.OnEvent", {{"GameOver.ids.menu"}});
+  run.Start();
+
+  const fs::path shots(QUORVANE_SCREENSHOT_DIR);
+  auto shoot = [&](const char* name) { EXPECT_TRUE(SaveScreen(display.Name(), (shots / name).string())) << name; };
+  auto click = [&](int row, int column) {
+    int x = 0, y = 0;
+    SquarePixel(row, column, &x, &y);
+    EXPECT_TRUE(ClickPointer(display.Name(), x, y)) << row << "," << column;
+  };
+  auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+
+  EXPECT_TRUE(run.AwaitReady("StartGUI.1"));
+  run.Go("StartGUI.1");
+  EXPECT_TRUE(run.AwaitReady("PlayComputer.1"));
+  run.Go("PlayComputer.1");
+  EXPECT_TRUE(run.AwaitReady("Game.1"));
+  MovePointer(display.Name(), 790, 590);
+  pause(300);
+  shoot("board_start.png");
+  run.Go("Game.1");
+  pause(1500);
+
+  click(2, 1);  // the man on 9 takes the man on 18, then the computer's man on 29 moves to 25
+  click(4, 3);
+  pause(2500);
+  shoot("board_capture.png");
+  pause(2500);
+  click(5, 2);  // the man on 22 takes it, lands on the far row and is crowned: the computer has no man left
+  click(7, 0);
+  pause(1400);
+  shoot("board_crowned.png");
+
+  EXPECT_TRUE(run.AwaitReady("GameOver.1"));
+  shoot("game_over.png");
+  run.Go("GameOver.1");
+  EXPECT_TRUE(run.AwaitReady("StartGUI.2"));
+  run.Go("StartGUI.2");
+  const ProcessResult& result = run.Join();
+  EXPECT_EQ(0, result.exitCode) << result.output;
+
+  EXPECT_EQ("[Black \"AI Level 1\"]\n[White \"Ann\"]\n[Result \"1-0\"]\n1. 9x18 29-25 2. 22x29 1-0\n\n",
+            ReadFile(run / "games.PDN"));
+  // Ann's record: the first avatar, the best score (a capture 100, the computer's slide 1, a
+  // capture 100 and a crowning 150) and a win at level 1.
+  PlayerRecord ann = {};
+  std::strcpy(ann.name, "Ann");
+  ann.avatar = 1;
+  ann.arcadeScore = 351;
+  ann.results[2] = 1;
+  EXPECT_EQ("0 -1\n" + std::string(reinterpret_cast<const char*>(&ann), sizeof ann), ReadFile(run / "scores.dat"));
+  setenv("QUORVANE_REGISTRY_DIR", (run.Path() / "registry").c_str(), 1);
+  DWORD unlocked = 0;
+  EXPECT_TRUE(RegistryReadInt("UNLOCKLEVEL", &unlocked));
+  EXPECT_EQ(2u, unlocked) << "the win unlocked level 2";
+}
+
+}  // namespace

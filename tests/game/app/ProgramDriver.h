@@ -1,0 +1,117 @@
+// The real program driven through its own screens, for the suites that run it on a display of
+// their own. A wrapper of each screen script (a compiled chunk, ".LUB", is found before the source,
+// so the run folder's StartGUI.lub runs the installed StartGUI.lua) passes each step of a round to
+// the screen: an entry that is a call runs as it stands, any other is the id of an item to press,
+// given to the screen's own handler as the GUI gives a click. That exercises the installed screens
+// and the game's functions behind them without depending on where the buttons stand, on the speed
+// of the software renderer or on a window manager. The wrapper and the test meet through files:
+// each time the screen is shown (round 1, 2, ...) the wrapper waits until it has been drawn for a
+// second, writes "<name>.<round>.ready", waits for "<name>.<round>.go" and then runs that round.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/ProcessSupport.h"
+#include "support/TestSupport.h"
+#include "support/XvfbDisplay.h"
+
+namespace programtest {
+
+// `handler` is the screen's handler as the script names it with SetEventHandler.
+inline std::string Driver(const std::string& name, const std::string& handler,
+                          const std::vector<std::vector<std::string>>& rounds) {
+  std::string script = "dofile('Scripts/" + name + ".lua')\n";
+  script += "local screenEvent = " + handler + "\n";
+  script += "local rounds = {";
+  for (const std::vector<std::string>& steps : rounds) {
+    script += "{";
+    for (const std::string& step : steps) {
+      if (step.find('(') != std::string::npos)
+        script += "function() " + step + " end, ";
+      else
+        script += "function() screenEvent(" + step + ", 0, 0, 0, 0, 0) end, ";
+    }
+    script += "}, ";
+  }
+  script +=
+      "}\n"
+      "local function Exists(file) local f = io.open(file) if f then f:close() end return f ~= nil end\n"
+      "local function Touch(file) local f = io.open(file, 'w') f:write('1') f:close() end\n"
+      "local round, ticks = 0, 0\n"
+      "function " +
+      handler +
+      "(id, event, a, b, c, d)\n"
+      "  screenEvent(id, event, a, b, c, d)\n"
+      "  if event == 7 or event == 5 then round = round + 1 ticks = 0 StartTimer(0.1) end\n"
+      "  if event ~= 6 or not rounds[round] then return end\n"
+      "  ticks = ticks + 1\n"
+      "  local file = '" +
+      name +
+      ".' .. round\n"
+      "  if ticks == 10 then Touch(file .. '.ready') end\n"
+      "  if ticks < 10 or not Exists(file .. '.go') then StartTimer(0.1) return end\n"
+      "  local steps = rounds[round]\n"
+      "  rounds[round] = false\n"  // a round runs once, also on a screen that keeps its timer going
+      "  for i, step in ipairs(steps) do step() end\n"
+      "end\n";
+  return script;
+}
+
+// A run folder of its own with the installed program, its data and a copy of its scripts, and the
+// program running there on the display until it ends.
+class ProgramRun {
+ public:
+  explicit ProgramRun(const std::string& display) : m_display(display) {
+    namespace fs = std::filesystem;
+    const fs::path installed(QUORVANE_RUN_DIR);
+    for (const char* folder : {"Textures", "Fonts", "Sounds", "Music", "Models"})
+      fs::create_directory_symlink(installed / folder, m_run.path() / folder);
+    fs::copy(installed / "Scripts", m_run.path() / "Scripts", fs::copy_options::recursive);
+    fs::copy_file(installed / "Quorvane", m_run.path() / "Quorvane");
+  }
+  ~ProgramRun() {
+    if (m_program.joinable()) m_program.join();
+  }
+
+  const std::filesystem::path& Path() const { return m_run.path(); }
+  std::string operator/(const std::string& name) const { return m_run / name; }
+  // The wrapper of Scripts/<name>.lua.
+  void Wrap(const std::string& name, const std::string& handler, const std::vector<std::vector<std::string>>& rounds) {
+    testsupport::WriteFile(m_run / ("Scripts/" + name + ".lub"), Driver(name, handler, rounds));
+  }
+
+  void Start() {
+    m_program = std::thread([this] {
+      m_result = testsupport::RunProcess((m_run.path() / "Quorvane").string(), m_run.path(),
+                                         {{"DISPLAY", m_display},
+                                          {"QUORVANE_REGISTRY_DIR", (m_run.path() / "registry").string()},
+                                          {"QUORVANE_TEST", "1"},
+                                          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                          {"ALSOFT_DRIVERS", "null"},
+                                          {"SDL_VIDEODRIVER", std::nullopt}});
+    });
+  }
+  // "<screen>.<round>" ready within the time; false when it never comes.
+  bool AwaitReady(const std::string& step, std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    return testsupport::WaitFor([&] { return std::filesystem::exists(m_run.path() / (step + ".ready")); }, deadline);
+  }
+  void Go(const std::string& step) { testsupport::WriteFile(m_run / (step + ".go"), "1"); }
+  // Waits for the program's end.
+  const testsupport::ProcessResult& Join() {
+    if (m_program.joinable()) m_program.join();
+    return m_result;
+  }
+
+ private:
+  std::string m_display;
+  testsupport::TempDir m_run;
+  std::thread m_program;
+  testsupport::ProcessResult m_result;
+};
+
+}  // namespace programtest
