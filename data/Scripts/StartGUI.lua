@@ -18,8 +18,8 @@ local menu = {
   {ids.help, 'icon_help.png', 'How to Play'},
   {ids.quit, 'icon_quit.png', 'Quit'},
 }
--- Shown but not yet to be pressed: their screens are still to come.
-local waiting = {ids.network, ids.records, ids.help}
+-- Shown but not yet to be pressed: its screen is still to come.
+local waiting = {ids.help}
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_menu.png', 240, 142, 320, 450)
@@ -47,6 +47,10 @@ function Title.OnEvent(id, event, a, b, c, d)
       RunGUI('PlayComputer.lua')
     elseif id == ids.players then
       RunGUI('TwoPlayers.lua')
+    elseif id == ids.network then
+      RunGUI('Network.lua')
+    elseif id == ids.records then
+      RunGUI('Records.lua')
     elseif id == ids.options then
       RunGUI('Options.lua')
     elseif id == ids.quit then

@@ -28,14 +28,14 @@ TEST_F(InstalledScreens, TheTitlePlaysTheThemeAndOnlyItsReadyButtonsCanBePressed
   EXPECT_TRUE(host->App()->GetMusic()->IsPlaying());
   UserInterface* title = GUIManager::CurrentScreen();
   ASSERT_NE(nullptr, title);
-  for (const char* waiting : {"network", "records", "help"}) {
+  for (const char* waiting : {"help"}) {
     SCOPED_TRACE(waiting);
     GUIItem* button = title->FindItem(uint32_t(host->Number(std::string("Title.ids.") + waiting)));
     ASSERT_NE(nullptr, button);
     EXPECT_TRUE(button->IsDisabled());
     EXPECT_TRUE(button->IsShownWhenDisabled());
   }
-  for (const char* ready : {"computer", "players", "options", "quit"}) {
+  for (const char* ready : {"computer", "players", "network", "records", "options", "quit"}) {
     SCOPED_TRACE(ready);
     EXPECT_FALSE(title->FindItem(uint32_t(host->Number(std::string("Title.ids.") + ready)))->IsDisabled());
   }

@@ -13,23 +13,21 @@
 
 #include "app/CheckersApp.h"
 #include "client/CheckersClient.h"
-#include "core/GameClock.h"
 #include "network/NetworkManager.h"
 #include "players/Player.h"
 #include "records/GameSettings.h"
 #include "support/AppTestHost.h"
+#include "support/ScriptedPeer.h"
+#include "support/SteppedClock.h"
 #include "support/TestSupport.h"
+
 #include "GameTestScene.h"
-#include "ScriptedPeer.h"
 
 namespace nettest {
 
 // Frames take no time while it lives: console lines stay put.
-struct StoppedClock {
-  StoppedClock() { GameClock::SetCounterHook([] { return int64_t(0); }, nullptr); }
-  ~StoppedClock() { GameClock::SetCounterHook(nullptr, nullptr); }
-  StoppedClock(const StoppedClock&) = delete;
-  StoppedClock& operator=(const StoppedClock&) = delete;
+struct StoppedClock : testsupport::SteppedClock {
+  StoppedClock() : SteppedClock(0) {}
 };
 
 // The game screen's answers: the end of the game recorded at once, and a draw offer answered by

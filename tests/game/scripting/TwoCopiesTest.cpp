@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Graphics/TextConsole.h"
-#include "core/GameClock.h"
 #include "lua/LuaBridge.h"
 #include "records/Scores.h"
 #include "support/ProcessSupport.h"
@@ -82,15 +82,11 @@ class Copy : public NetworkPlay {
     playerAvatar = me->avatar;
     NetworkPlay::SetUp();
     Network().SetPort(std::atoi(std::getenv("QUORVANE_COPY_PORT")));
-    // Frames of a twentieth of a second each, whatever they take: moves play out in a few frames
-    // and console lines stay a while.
-    GameClock::SetCounterHook([this] { return ++m_clockTicks; }, [] { return int64_t(20); });
-    GameClock::Init();
+    // Moves play out in a few frames and console lines stay a while.
+    clock.emplace(kFrameSeconds);
   }
-  void TearDown() override {
-    GameClock::SetCounterHook(nullptr, nullptr);
-    GameClock::Init();
-  }
+
+  static constexpr double kFrameSeconds = 0.05;
 
   // A frame; what the screen heard, and the answer to a chat line.
   void Step() {
@@ -190,7 +186,7 @@ class Copy : public NetworkPlay {
   std::vector<int> heard;
 
  private:
-  int64_t m_clockTicks = 0;
+  std::optional<testsupport::SteppedClock> clock;
   bool m_answered = false;
 };
 
