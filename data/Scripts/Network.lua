@@ -43,11 +43,25 @@ Menu.Text(ids.note, '', 96, 424, 610, 19, Menu.gold)
 Menu.LabelledButton(ids.back, 'small', 232, 476, 'icon_back.png', 'Back')
 Menu.Cursor()
 
+-- The screen's own labels and controls, hidden while the dialog is open: texts are drawn over
+-- every image, so the dialog's panel would not cover them.
+local covered = {4, 5, 6, 7, ids.note}
+for _, id in ipairs({ids.name, ids.address}) do covered[#covered + 1] = id covered[#covered + 1] = id + 1 end
+for id = ids.avatar, ids.avatar + 2 do covered[#covered + 1] = id end
+for id = ids.first, ids.captures + 1 do covered[#covered + 1] = id end
+for _, id in ipairs({ids.host, ids.join, ids.back}) do
+  for part = 0, 2 do covered[#covered + 1] = id + part end
+end
+local function Cover(on)
+  for _, id in ipairs(covered) do EnableObject(id, on and 0 or 1) end
+end
+
 -- The waiting dialog over the screen; Network.waiting says what is awaited: 'connecting' (the
 -- join is made at the next tick, so that the dialog is drawn first), 'joined' or 'hosting'.
 local function CloseDialog()
   for _, id in ipairs({ids.dialog, ids.heading, ids.text, ids.busy}) do DeleteItem(id) end
   for part = 0, 2 do DeleteItem(ids.cancel + part) end
+  Cover(false)
   Network.waiting = nil
   KillTimer()
 end
@@ -55,9 +69,10 @@ end
 local function OpenDialog(waiting, text)
   CloseDialog()
   Network.waiting = waiting
+  Cover(true)
   Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
   Menu.Heading(ids.heading, 'Waiting', 340, 196, 220)
-  Menu.Text(ids.text, text, 232, 250, 340, 20)
+  Menu.Text(ids.text, text, 212, 250, 376, 20)
   CreateItem(ids.busy, 'SpriteList')
   for frame = 1, 8 do ItemCommand(ids.busy, 'AddSprite', frame, 'GUI\\busy_' .. frame .. '.png') end
   SetItemPosition(ids.busy, 376, 282, 48, 48)
@@ -73,7 +88,9 @@ local function Refresh()
   ItemCommand(ids.name + 1, 'SetString', name)
   Setup.ShowAvatar(ids.avatar, name ~= '' and GetPlayerAvatar() or 1)
   Setup.Focus(ids.name, false)
-  ItemCommand(ids.address + 1, 'SetString', GetIPAddr())
+  -- The stored default is a placeholder, not an address: the field starts empty then.
+  local address = GetIPAddr()
+  ItemCommand(ids.address + 1, 'SetString', address:find('%d') and address or '')
   Setup.Focus(ids.address, false)
   if ItemCommand(ids.first, 'Get') == 0 and ItemCommand(ids.second, 'Get') == 0 then
     ItemCommand(ids.first, 'Set', 1)
@@ -104,7 +121,7 @@ local function Host()
   HostMPGame(first and 1 or 0)  -- 1: the peer plays the second side
   StartGame()
   Note('')
-  OpenDialog('hosting', 'Waiting for a player to join ' .. (first and 'as the second side.' or 'as the first side.'))
+  OpenDialog('hosting', first and 'You play first: waiting for a player.' or 'You play second: waiting for a player.')
 end
 
 local function Join()
@@ -125,7 +142,7 @@ local function Connect()
   local address = GetIPAddr()
   if JoinMPGame(address) == 1 then
     StartGame()
-    OpenDialog('joined', 'Connected. Waiting for the host to begin.')
+    OpenDialog('joined', 'Connected: the host begins the game.')
   else
     CloseDialog()
     Note('Nobody answered at ' .. address .. '.')

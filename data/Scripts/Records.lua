@@ -38,7 +38,7 @@ Menu.Text(ids.name, '', 320, 112, 400, 26, Menu.gold)
 Menu.Text(ids.score, '', 320, 146, 400, 20)
 Menu.Text(ids.byLevel, 'Against the computer, level by level', 320, 178, 400, 19)
 Menu.Text(ids.empty, '', 320, 262, 400, 20, Menu.dim)
-Menu.Text(ids.totals, 'In all', 566, 354, 160, 19)
+Menu.Text(ids.totals, 'In all', 574, 318, 160, 19)
 for i, kind in ipairs(kinds) do Menu.Text(ids.legend + i - 1, kind.label, 320, 376 + (i - 1) * 26, 160, 19, kind.colour) end
 
 -- Three bars for each level, in the colours of the legend, the level's number under its middle
@@ -51,13 +51,14 @@ ItemCommand(ids.bars, 'SetDivisions', 72)
 ItemCommand(ids.bars, 'SetRotation', 0, 0.35, 0)
 -- The totals as slices of a pie facing the screen.
 CreateItem(ids.pie, 'Chart')
-SetItemPosition(ids.pie, 540, 372, 200, 136)
+SetItemPosition(ids.pie, 556, 340, 170, 112)  -- its labels clear of the buttons below
 SetFont(ids.pie, 'Arial', 14)
 ItemCommand(ids.pie, 'SetDivisions', 72)
 ItemCommand(ids.pie, 'SetRotation', 0, -1.25, 3.1415927)
 
 Menu.LabelledButton(ids.back, 'small', 232, 476, 'icon_back.png', 'Back')
-Menu.LabelledButton(ids.remove, 'small', 408, 476, 'icon_quit.png', 'Remove Player')
+-- Wide, for its label; its middle level with Back's.
+Menu.LabelledButton(ids.remove, '', 408, 472, 'icon_quit.png', 'Remove Player')
 Menu.Cursor()
 
 -- "wins:losses:draws" against the computer at that level, as the records keep them.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "Graphics/TextConsole.h"
+#include "V9GUI/GUIItem.h"
 #include "app/CheckersApp.h"
 #include "client/CheckersClient.h"
 #include "network/NetworkManager.h"
@@ -84,7 +85,15 @@ TEST_F(NetworkScreens, HostingWaitsWithTheBusyDraughtsmenAndCancelEndsIt) {
   host->Run("ItemCommand(Network.ids.first, 'Set', 0) ItemCommand(Network.ids.second, 'Set', 1)");
   Click("Network.OnEvent", "Network.ids.host");
   EXPECT_EQ("hosting", Waiting());
-  EXPECT_EQ("Waiting for a player to join as the first side.", Text("Network.ids.text"));
+  EXPECT_EQ("You play second: waiting for a player.", Text("Network.ids.text"));
+  // Texts are drawn over every image: the screen's own, under the dialog, are hidden while it is open.
+  auto hidden = [&](const char* item) {
+    GUIItem* found = GUIManager::CurrentScreen()->FindItem(uint32_t(host->Number(item)));
+    return found && found->IsDisabled() && !found->IsShownWhenDisabled();
+  };
+  for (const char* item :
+       {"Network.ids.first + 1", "Network.ids.captures + 1", "Network.ids.address + 1", "Network.ids.host"})
+    EXPECT_TRUE(hidden(item)) << item;
   EXPECT_EQ(1, host->Number("IsNetworkGame()"));
   EXPECT_EQ(3, Settings().m_playerType[0]);  // the peer's seat
   ASSERT_TRUE(nettest::WaitFor([&] { return nettest::IsListening(port); }));
@@ -98,6 +107,8 @@ TEST_F(NetworkScreens, HostingWaitsWithTheBusyDraughtsmenAndCancelEndsIt) {
   EXPECT_EQ("Network.OnEvent", Screen());
   Click("Network.OnEvent", "Network.ids.cancel");
   EXPECT_EQ("", Waiting());
+  EXPECT_FALSE(hidden("Network.ids.first + 1"));
+  EXPECT_FALSE(hidden("Network.ids.host"));
   EXPECT_EQ(0, host->Number("IsNetworkGame()"));
   EXPECT_FALSE(nettest::IsListening(port));
   EXPECT_FALSE(std::filesystem::exists(host->Path("games.PDN")));
