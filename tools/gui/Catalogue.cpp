@@ -5,7 +5,7 @@ namespace gui {
 Assets AllAssets() {
   Assets all;
   for (void (*add)(Assets*) : {AddButtons, AddToggles, AddPanels, AddFields, AddProgress, AddCursor, AddIcons,
-                               AddAvatars, AddBadges, AddTitle, AddBackdrop})
+                               AddAvatars, AddBadges, AddTitle, AddBackdrop, AddDiagrams})
     add(&all);
   return all;
 }

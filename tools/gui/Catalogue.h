@@ -27,6 +27,7 @@ void AddAvatars(Assets* out);
 void AddBadges(Assets* out);
 void AddTitle(Assets* out);
 void AddBackdrop(Assets* out);
+void AddDiagrams(Assets* out);
 
 // All of them, family by family.
 Assets AllAssets();

@@ -189,7 +189,7 @@ Model Table() {
   return m;
 }
 
-// A room open to the sky: a tiled floor and four walls with wide windows.
+// A room open to the sky: a boarded floor and four panelled walls with wide windows.
 Model Room() {
   Model m;
   m.textures = {"floor.png", "wall.png"};

@@ -1,5 +1,6 @@
-// The installed screens in a headless application: the title shown, the controls pressed as the
-// GUI presses them, through the screen's handler with the item's id.
+// The installed screens in an application, headless unless a suite starts it otherwise: the title
+// shown, the controls pressed as the GUI presses them, through the screen's handler with the
+// item's id.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +18,16 @@ using testsupport::AppTestHost;
 
 class InstalledScreens : public ::testing::Test {
  public:
-  void SetUp() override {
-    AppTestHost::Options options;
+  void SetUp() override { Start(AppTestHost::Options()); }
+
+  // The application on the run folder's data, at the stored resolution when one is given.
+  void Start(AppTestHost::Options options, int width = 0, int height = 0) {
     options.runData = true;
     host.emplace(options);
+    if (width > 0) {
+      host->SetRegistryInt("SCREENWIDTH", DWORD(width));
+      host->SetRegistryInt("SCREENHEIGHT", DWORD(height));
+    }
     ASSERT_TRUE(host->StartInstalled());
     ASSERT_TRUE(host->Frame());
   }
