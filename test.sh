@@ -34,10 +34,20 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 export LSAN_OPTIONS=suppressions=$PWD/tests/support/lsan.supp
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 status=0
+# Each stage's failures, listed again at the end, where a long log's tail shows them.
+rm -f build*/Testing/Temporary/LastTestsFailed*.log
 echo "== ThreadSanitizer: threaded tests"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads --no-tests=ignore || status=1
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit tests"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'gl|data' || status=1
 echo "== All tests"
 ctest --test-dir build --output-on-failure -j"$jobs" || status=1
+if [ $status -ne 0 ]; then
+  echo "== Failed"
+  for dir in build-tsan build-asan build; do
+    for log in "$dir"/Testing/Temporary/LastTestsFailed*.log; do
+      if [ -s "$log" ]; then sed "s|^|$dir: |" "$log"; fi
+    done
+  done
+fi
 exit $status

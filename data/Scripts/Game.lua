@@ -1,9 +1,12 @@
 -- The game screen: a strip across the top with both players (avatar, name, whose move it is, the
 -- computer's thinking), the Menu (resume, resign, back to the main menu) and Offer Draw; sounds and
 -- console lines on the game's events; at the end of the game the result is recorded and Game
--- over follows. Everything else of the screen is the board: no item lies over it but the menus.
+-- over follows. In a network game a chat field lies below the board, the console shows the chat,
+-- and draw offers go to the other player and come from it. Everything else of the screen is the
+-- board: no item lies over it but the menus.
 SetCoordTrans(800, 600)
 RunScript('Menus.lua')
+RunScript('Setup.lua')
 SetEventHandler('Game.OnEvent')
 
 Game = {}
@@ -14,9 +17,12 @@ Game.ids = {
   menu = 10, draw = 13,  -- their icons and labels take the two ids after each
   dialog = 20, heading = 21, text = 22,  -- the pause menu and the draw offer
   resume = 30, resign = 33, leave = 36, accept = 39, decline = 42,
+  chatIcon = 50, chat = 51,  -- the chat field's well; the field is 52
 }
 local ids = Game.ids
-local person, computer = 1, 2
+local person, computer, network = 1, 2, 3
+local chatColour = {242, 195, 90}
+local chatSeconds = 12
 local tick = 0.1
 local endingTicks = 25  -- the last move's animations play out before Game over comes
 
@@ -37,6 +43,7 @@ Menu.Cursor()
 -- The seats (1 the first side's player, 2 the second's) and their types.
 local function Type(seat) return GetPlayerType(seat - 1) end
 local function Against() return Type(1) == computer or Type(2) == computer end
+local function Networked() return Type(1) == network or Type(2) == network end
 
 local function NameOf(seat)
   if Type(seat) == computer then return 'Computer' end
@@ -56,8 +63,10 @@ local function ShowTurn()
       text = ''
     elseif seat == moving and Type(seat) == computer then
       text = 'Thinking...'
+    elseif seat == moving and Type(seat) == network then
+      text = 'Their move'
     elseif seat == moving then
-      text = Against() and 'Your move' or 'To move'
+      text = (Against() or Networked()) and 'Your move' or 'To move'
     end
     ItemCommand(ids.states[seat], 'SetString', text)
   end
@@ -93,6 +102,22 @@ local function OpenPause()
   end
 end
 
+-- The chat field below the board, in a network game only.
+local function ShowChat(on)
+  for _, id in ipairs({ids.chatIcon, ids.chat, ids.chat + 1}) do DeleteItem(id) end
+  if not on then return end
+  Menu.Image(ids.chatIcon, 'icon_chat.png', 14, 558, 32, 32)
+  Setup.NameField(ids.chat, 52, 556)
+end
+
+local function SendChat()
+  local text = Setup.Name(ids.chat)
+  ItemCommand(ids.chat + 1, 'SetString', '')
+  Setup.Focus(ids.chat, false)
+  if text == '' then return end
+  AddChatMessage(GetPlayerName() .. ': ' .. text, chatSeconds, chatColour[1], chatColour[2], chatColour[3])
+end
+
 local function Refresh()
   Game.over = false
   Game.endingTicks = nil
@@ -109,6 +134,8 @@ local function Refresh()
   LastGame = {types = {Type(1), Type(2)}, level = GetDifficultyLevel(1), names = {NameOf(1), NameOf(2)}}
   PlaceConsole(0.01, 0.14, 0.6, 0.2)
   ClearConsole()
+  Game.offered = false
+  ShowChat(Networked())
   ShowTurn()
   StartTimer(tick)
 end
@@ -140,8 +167,20 @@ local function Resign()
   Finish(seat == 1 and -1 or 1)
 end
 
-local function OfferDraw()
-  if Against() then
+-- The other player's offer: Accept or Decline.
+local function OpenOffer()
+  OpenDialog('offer', 'Draw offered', 'Your opponent offers a draw.')
+  Menu.LabelledButton(ids.accept, 'small', 226, 340, 'icon_draw.png', 'Accept')
+  Menu.LabelledButton(ids.decline, 'small', 414, 340, 'icon_resign.png', 'Decline')
+end
+
+local function ProposeDraw()
+  if Networked() then
+    if Game.offered then return end  -- one offer at a time, until it is answered
+    Game.offered = true
+    OfferDraw()
+    AddTextToConsole('You offer a draw.', 4, 242, 195, 90)
+  elseif Against() then
     -- The computer takes a draw only where the position is one.
     if IsDraw() == 1 then
       AddTextToConsole('The computer agrees: a draw.', 4, 242, 195, 90)
@@ -160,12 +199,16 @@ local function Clicked(id)
   if id == ids.menu then
     if Game.dialog == 'pause' then CloseDialog() else OpenPause() end
   elseif id == ids.draw and not Game.over then
-    OfferDraw()
+    ProposeDraw()
+  elseif id == ids.decline and Game.dialog == 'offer' then
+    DeclineDraw()
+    CloseDialog()
   elseif id == ids.resume or id == ids.decline then
     CloseDialog()
   elseif id == ids.resign then
     Resign()
   elseif id == ids.accept then
+    if Game.dialog == 'offer' then AcceptDraw() end
     Finish(0)
   elseif id == ids.leave then
     if not Game.over then Resign() end
@@ -191,6 +234,12 @@ function Game.OnEvent(id, event, a, b, c, d)
     StartTimer(tick)
   elseif event == 10 then
     Menu.Hover()
+  elseif event == 3 and id == ids.chat + 1 then
+    Setup.Focus(ids.chat, true)
+  elseif event == 9 and id == ids.chat + 1 then
+    SendChat()
+  elseif event == 4 and id == 27 and a == ids.chat + 1 then  -- Escape leaves the chat field
+    Setup.Focus(ids.chat, false)
   elseif event == 4 and id == 27 then  -- Escape opens and closes the pause menu
     Clicked(ids.menu)
   elseif event == 0 then
@@ -209,5 +258,20 @@ function Game.OnEvent(id, event, a, b, c, d)
     Finish(id == 1 and -1 or 1)  -- id is the side that lost: 1 the first
   elseif event == 103 then
     Finish(0)
+  elseif event == 114 and not Game.over then
+    OpenOffer()
+  elseif event == 115 then
+    AddTextToConsole('Your opponent accepts: a draw.', 4, 242, 195, 90)
+    Finish(0)
+  elseif event == 116 then
+    Game.offered = false
+    AddTextToConsole('Your opponent declines the draw.', 4, 242, 195, 90)
+  elseif event == 117 then
+    -- The other player has gone: the game ends here, unrecorded.
+    Game.over = true
+    Game.endingTicks = nil
+    ShowTurn()
+    OpenDialog('lost', 'Connection lost', 'The other player has gone; the game is not recorded.')
+    Menu.LabelledButton(ids.leave, 'small', 320, 340, 'icon_back.png', 'Main Menu')
   end
 end

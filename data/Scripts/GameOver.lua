@@ -40,6 +40,8 @@ local function Refresh()
     heading = 'Drawn game'
   elseif types[1] == computer or types[2] == computer then
     heading = types[winner] == computer and 'The computer wins' or 'You win!'
+  elseif types[1] == network or types[2] == network then
+    heading = types[winner] == network and 'Your opponent wins' or 'You win!'
   else
     heading = names[winner] .. ' wins!'
   end

@@ -18,8 +18,6 @@ local menu = {
   {ids.help, 'icon_help.png', 'How to Play'},
   {ids.quit, 'icon_quit.png', 'Quit'},
 }
--- Shown but not yet to be pressed: their screens are still to come.
-local waiting = {ids.network, ids.records}
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_menu.png', 240, 142, 320, 450)
@@ -27,7 +25,6 @@ Menu.Image(3, 'title.png', 120, 6, 560, 160)
 for i, entry in ipairs(menu) do
   Menu.LabelledButton(entry[1], '', 280, 172 + (i - 1) * 54, entry[2], entry[3])
 end
-for _, id in ipairs(waiting) do Menu.Disable(id) end
 Menu.Cursor()
 
 -- Keys: O opens the options, Q quits.
@@ -47,6 +44,10 @@ function Title.OnEvent(id, event, a, b, c, d)
       RunGUI('PlayComputer.lua')
     elseif id == ids.players then
       RunGUI('TwoPlayers.lua')
+    elseif id == ids.network then
+      RunGUI('Network.lua')
+    elseif id == ids.records then
+      RunGUI('Records.lua')
     elseif id == ids.options then
       RunGUI('Options.lua')
     elseif id == ids.help then

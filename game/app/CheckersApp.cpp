@@ -2,7 +2,6 @@
 
 #include <objbase.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "core/Registry.h"
 #include "lua/LuaBridge.h"
 #include "network/NetworkManager.h"
+#include "players/Player.h"
 #include "records/GameSettings.h"
 #include "records/Scores.h"
 #include "rules/CMessage.h"
@@ -312,6 +312,12 @@ void CCheckersApp::StartGame() {
     ~Starting() { *m_flag = false; }
     bool* m_flag;
   } starting(&m_startingGame);
+  // Seats of type 0 or 3 are those of the network game HostGame or JoinGame set up; any other
+  // game is played here, and a late joiner must not take one of its seats.
+  const bool network = m_networkGame && m_settings &&
+                       (m_settings->m_playerType[0] == 0 || m_settings->m_playerType[0] == CPlayer::kNetwork ||
+                        m_settings->m_playerType[1] == 0 || m_settings->m_playerType[1] == CPlayer::kNetwork);
+  if (!network) EndNetworkGame();
   // The client may be dispatching the event whose handler asked for this game: it goes once that
   // dispatch has returned, and leaves the new game alone.
   CCheckersClient::Discard(m_client);
@@ -328,16 +334,28 @@ void CCheckersApp::StartGame() {
 }
 
 void CCheckersApp::EndGame(int32_t result) {
-  if (m_client && m_client->IsRecorded()) return;
-  if (m_networkGame && m_network && m_network->GetState() == CNetworkManager::STATE_CONNECTED) {
-    // The peer reads the sign: held within the field's 16 bits, a large result keeps it.
-    const int16_t sent = int16_t(std::clamp<int32_t>(result, INT16_MIN, INT16_MAX));
+  if (m_client && m_client->IsSettled()) return;
+  if (m_networkGame && m_client && m_client->IsAwaitingPeer()) {
+    m_client->Abandon();
+    EndNetworkGame();
+    return;
+  }
+  // Never in answer to the peer's end: that would echo between the two programs.
+  const bool peerEnded = m_client && m_client->HasPeerEnded();
+  if (m_networkGame && !peerEnded && m_network && m_network->GetState() == CNetworkManager::STATE_CONNECTED) {
+    // The sign is the result: narrowed to 16 bits, 65536 would read as a draw.
+    const int16_t sent = int16_t(result < 0 ? -1 : result > 0 ? 1 : 0);
     auto* gameOver = new CMessage;
     gameOver->SetType(NET_GAMEOVER);
     gameOver->Write(&sent, 2, TAG_SQUARE);
     m_network->Send(gameOver);
   }
   if (m_client) m_client->EndGame(result);
+}
+
+void CCheckersApp::EndNetworkGame() {
+  if (m_network) m_network->Disconnect();
+  m_networkGame = 0;
 }
 
 void CCheckersApp::UpdateCamera() {

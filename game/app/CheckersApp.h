@@ -85,10 +85,12 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
 
   // A new game replaces the one in progress: its client, scene and pieces, a fresh position and
   // empty move lists. A scene script that asks for a new game while this one is being set up
-  // gets that same game.
+  // gets that same game. A game at this machine ends any hosting or joining: nobody can join it.
   void StartGame();
   // Ends the game in progress and records it, once: result > 0 the first side won, < 0 the
-  // second, 0 a draw. The scene stays until the next StartGame.
+  // second, 0 a draw. The scene stays until the next StartGame. In a network game the peer is
+  // told, unless the end is the peer's own; a network game still waiting for its peer records
+  // nothing and ends the hosting or joining (the waiting screen's Cancel).
   void EndGame(int32_t result);
   // Null between games.
   CCheckersClient* GetClient() const { return m_client; }
@@ -109,7 +111,7 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   COrbitCamera* GetCamera() const { return m_camera; }
   CRulesEngine* GetEngine() const { return m_engine; }
   lua_State* GetLuaState() const override { return m_lua; }
-  CTextConsole* GetConsole() const { return m_console; }
+  CTextConsole* GetConsole() const override { return m_console; }
   CProfiler* GetProfiler() const { return m_profiler; }
 
  private:
@@ -118,6 +120,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   void ApplySoundLevel();
   void ApplyMusicLevel();
   void OpenLua();
+  // The connection goes and the network-game flag is cleared.
+  void EndNetworkGame();
 
   uint8_t m_running = 1;
   HWND m_window = nullptr;

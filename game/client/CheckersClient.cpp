@@ -73,6 +73,7 @@ bool CCheckersClient::LoadScripts(CRulesEngine* engine) {
     m_players[seat].reset(new CPlayer);
     m_players[seat]->Init(m_settings ? m_settings->m_playerType[seat] : CPlayer::kPerson, seat, engine);
   }
+  StartNetPhase();
   CreatePieces();
   CClientEventQueue::GetInstance()->Clear();
   if (m_engine) {
@@ -114,7 +115,7 @@ void CCheckersClient::EnterGameOver() {
 }
 
 void CCheckersClient::EndGame(int32_t result) {
-  if (m_recorded) return;
+  if (IsSettled()) return;
   m_recorded = true;
   EnterGameOver();
   const int sign = result < 0 ? -1 : result > 0 ? 1 : 0;
@@ -142,18 +143,18 @@ void CCheckersClient::EndGame(int32_t result) {
     scores->WritePDN("games.PDN", "a", names[0], names[1], sign);
     scores->Save();
   }
-  if (m_settings) {
-    m_settings->m_playerType[0] = CPlayer::kPerson;
-    m_settings->m_playerType[1] = CPlayer::kComputer;
-  }
+  ResetSeatSettings();
 }
 
-void CCheckersClient::PollNetwork() {
-  if (!m_network) return;
-  while (CMessage* message = m_network->Receive()) HandleNetMessage(message);
+void CCheckersClient::Abandon() {
+  if (IsSettled()) return;
+  m_abandoned = true;
+  EnterGameOver();
+  ResetSeatSettings();
 }
 
-void CCheckersClient::HandleNetMessage(CMessage* message) {
-  // No message of the peer is answered yet: each is dropped.
-  delete message;
+void CCheckersClient::ResetSeatSettings() {
+  if (!m_settings) return;
+  m_settings->m_playerType[0] = CPlayer::kPerson;
+  m_settings->m_playerType[1] = CPlayer::kComputer;
 }

@@ -12,8 +12,9 @@
 //
 // The class is one, its areas are apart: CheckersClient.cpp (lifetime, set-up and the end of the
 // game), CheckersClientScene.cpp (scene building and drawing), CheckersClientPieces.cpp (the
-// piece pool), CheckersClientEvents.cpp (the event dispatch) and CheckersClientInput.cpp (the
-// frame, the turns and the input state machine).
+// piece pool), CheckersClientEvents.cpp (the event dispatch), CheckersClientInput.cpp (the
+// frame, the turns and the input state machine) and CheckersClientNetwork.cpp (the peer's
+// messages, draw offers and chat).
 #pragma once
 
 #include <cstdint>
@@ -54,6 +55,13 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
     INPUT_HOLDING_PIECE = 2,    // a piece was picked and the left button is still down
     INPUT_CHOOSING_TARGET = 3,  // released over the picked piece: the next press chooses the target
     INPUT_NEXT_CAPTURE = 4,     // the piece must capture again from where it landed
+  };
+
+  // The client's own events, past the engine's: the network handler posts them into the event
+  // queue so that they are handled behind the events of the moves that came before them.
+  enum ClientEvent : uint32_t {
+    EC_PEERGAMEOVER = 17,    // the peer ends the game: result (tag 5, i32: its sign)
+    EC_CONNECTIONLOST = 18,  // the network game's connection ended
   };
 
   enum Marker : int {
@@ -147,13 +155,29 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
 
   // Every message the peer sent, each to HandleNetMessage, which deletes it.
   void PollNetwork();
+  // The peer is outside input: a message is taken only whole, in the phase it belongs to and for
+  // the peer's own seat; anything else is dropped unanswered.
   void HandleNetMessage(CMessage* message);
+  // To the peer. An offer stands until the peer answers it; accepting agrees a draw.
+  void OfferDraw();
+  void AcceptDraw();
+  void DeclineDraw();
+  // A network game whose seats the set-up has not assigned yet: nobody plays, and nothing of it
+  // can be recorded.
+  bool IsAwaitingPeer() const;
+  // The peer has ended this game: an end of ours would only answer it.
+  bool HasPeerEnded() const { return m_peerEnded; }
 
   // Records the finished game once: results, arcade scores, the game record, "scores.dat".
   // result > 0 the first side won, < 0 the second, 0 a draw. The game is over from then on.
   void EndGame(int32_t result);
+  // Ends the game without a record: no result was reached (its network set-up was given up, or
+  // the connection was lost).
+  void Abandon();
   bool IsGameOver() const { return m_gameOver; }
   bool IsRecorded() const { return m_recorded; }
+  // Recorded or abandoned: EndGame does nothing more.
+  bool IsSettled() const { return m_recorded || m_abandoned; }
 
   // Player 0 moves the first side, player 1 the second; null before LoadScripts.
   CPlayer* GetPlayer(int index) const;
@@ -207,6 +231,31 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
   void ProcessEvent(CMessage* event);
   // No more turns and no input; the markers go.
   void EnterGameOver();
+  // The settings' seats go back to a person against the computer.
+  void ResetSeatSettings();
+
+  // Network play: where the game stands with the peer.
+  enum class NetPhase : uint8_t {
+    kLocal,            // a game at this machine: it takes no message of the peer
+    kAwaitHello,       // hosting: the joiner's greeting comes first
+    kAwaitSetupReply,  // hosting: the joiner's name and avatar
+    kAwaitSetup,       // joined: the host's seats, rule, name and avatar
+    kPlaying,          // both sides know the seats
+  };
+  void StartNetPhase();
+  // The seat of the network peer, -1 when no seat is the peer's.
+  int PeerSeat() const;
+  void SendSetupName(CMessage* message);
+  void OnHello();
+  void OnSetup(CMessage& message);
+  void OnSetupReply(CMessage& message);
+  void OnPeerMove(CMessage& message);
+  void OnPeerGameOver(CMessage& message);
+  void OnDrawMessage(uint32_t type);
+  void OnChat(CMessage& message);
+  void OnConnectionLost();
+  void ProcessPeerGameOver(int32_t sign);
+  void ProcessConnectionLost();
 
   // The input state machine, one handler per state, and their steps.
   void StartTurn();
@@ -257,8 +306,15 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
   std::unique_ptr<CPlayer> m_players[2];
   uint8_t m_firstFrameDone = 0;
 
+  NetPhase m_netPhase = NetPhase::kLocal;
+  bool m_drawOffered = false;      // our offer waits for the peer's answer
+  bool m_peerOfferedDraw = false;  // the peer's offer waits for ours
+  bool m_drawAgreed = false;
+  bool m_peerEnded = false;
+
   bool m_gameOver = false;
   bool m_recorded = false;
+  bool m_abandoned = false;
   int m_busy = 0;
   bool m_discarded = false;
 };

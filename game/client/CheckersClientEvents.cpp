@@ -4,6 +4,7 @@
 #include "client/CheckersClient.h"
 #include "client/ClientEventQueue.h"
 #include "client/Piece.h"
+#include "network/NetworkManager.h"
 #include "rules/CMessage.h"
 
 namespace {
@@ -20,6 +21,7 @@ enum GameEventCode : int {
   GUI_DRAWOFFERED = 114,
   GUI_DRAWACCEPTED = 115,
   GUI_DRAWDECLINED = 116,
+  GUI_CONNECTIONLOST = 117,  // a network game lost its connection before its end
 };
 
 // Event types 8 to 11 are posted by nobody; the screens still hear them as codes 104 to 107.
@@ -83,6 +85,8 @@ void CCheckersClient::ProcessEvent(CMessage* event) {
       EnterGameOver();
       Fire(GUI_DRAW, 0);
       break;
+    case EC_PEERGAMEOVER: ProcessPeerGameOver(ValueOf(event)); break;
+    case EC_CONNECTIONLOST: ProcessConnectionLost(); break;
     case EC_DRAWOFFERED: Fire(GUI_DRAWOFFERED, 0); break;
     case EC_DRAWACCEPTED: Fire(GUI_DRAWACCEPTED, 0); break;
     case EC_DRAWDECLINED: Fire(GUI_DRAWDECLINED, 0); break;
@@ -96,6 +100,34 @@ void CCheckersClient::ProcessEvent(CMessage* event) {
         Fire(kFirstSpareCode + int(type - kFirstSpareEvent), type == kValuedSpareEvent ? ValueOf(event) : 0);
       break;
   }
+}
+
+void CCheckersClient::ProcessPeerGameOver(int32_t sign) {
+  // Our engine, or our own end, came first: the peer's is the same game's end, not another.
+  if (m_gameOver || IsSettled()) {
+    m_peerEnded = true;
+    return;
+  }
+  // Otherwise only an end the peer can give: its own resignation, or the draw both agreed.
+  // Any other claim (that we lost, while our engine sees the game go on) is refused.
+  const int loser = sign > 0 ? 1 : 0;
+  const bool resigns = sign != 0 && loser == PeerSeat();
+  const bool drawn = sign == 0 && m_drawAgreed;
+  if (!resigns && !drawn) return;
+  m_peerEnded = true;
+  EnterGameOver();
+  if (drawn)
+    Fire(GUI_DRAW, 0);
+  else
+    Fire(GUI_GAMEOVER, loser == 0 ? 1 : 0);  // the losing side as EC_GAMEOVER tells it: 1 the first
+}
+
+void CCheckersClient::ProcessConnectionLost() {
+  if (m_network) m_network->Disconnect();
+  // A game that had ended lost nothing; one that had not has no result anybody reached.
+  if (m_gameOver || IsSettled()) return;
+  Abandon();
+  Fire(GUI_CONNECTIONLOST, 0);
 }
 
 void CCheckersClient::StartNextMove() {

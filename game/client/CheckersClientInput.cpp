@@ -66,7 +66,8 @@ void CCheckersClient::FirstFrame() {
 }
 
 void CCheckersClient::StartTurn() {
-  if (!m_engine || m_engine->IsThinking() || m_moving) return;
+  // Nobody plays a network game before both sides know its seats.
+  if (!m_engine || m_engine->IsThinking() || m_moving || IsAwaitingPeer()) return;
   CPlayer* player = GetPlayer(int(m_engine->GetSideToMove()));
   if (!player) return;
   // The network peer's moves arrive as messages; a seat of type 0 waits for the network set-up.

@@ -13,4 +13,11 @@ enum NetMessageType : uint32_t {
   NET_ACCEPTDRAW = 6,
   NET_DECLINEDRAW = 7,
   NET_CHAT = 8,         // text, seconds, red, green, blue, alpha
+
+  // Types from here on are made by this program and never taken from a peer: the worker drops
+  // a received frame of one of them.
+  NET_LOCAL_TYPES = 0x80000000u,
+  // The connection ended without Disconnect (the peer left, failed, stalled or flooded, or the
+  // host could not listen). It comes after every message received before the end. No fields.
+  NET_CONNECTIONLOST = NET_LOCAL_TYPES,
 };

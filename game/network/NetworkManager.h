@@ -2,9 +2,11 @@
 // frames with the peer, and the main thread meets it at two queues under one lock.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -28,11 +30,21 @@ class CNetworkManager : public Singleton<CNetworkManager> {
   // Disconnect gives the worker this long to send what is queued, then this long to end.
   static constexpr int FlushTimeoutMs = 2000;
 
+  // How long the connection waits on the other side. Tests shorten them.
+  struct Timeouts {
+    // Join gives up on a host that has not answered.
+    int connectMs = 10000;
+    // The host drops a peer that has not completed the set-up (SetupComplete) and accepts the
+    // next: a silent connection cannot hold the one seat.
+    int setupMs = 10000;
+    // A frame begun but not finished, received or sent, ends the connection.
+    int stallMs = 10000;
+  };
+
   // Becomes the process-wide instance. Tests pick another port.
   explicit CNetworkManager(int port = DefaultPort);
-  // Join gives up on a host that has not answered within connectTimeoutMs (by default
-  // CSocket::ConnectTimeoutMs, 10 s).
   CNetworkManager(int port, int connectTimeoutMs);
+  CNetworkManager(int port, const Timeouts& timeouts);
   virtual ~CNetworkManager();
   CNetworkManager(const CNetworkManager&) = delete;
   CNetworkManager& operator=(const CNetworkManager&) = delete;
@@ -40,19 +52,32 @@ class CNetworkManager : public Singleton<CNetworkManager> {
   // The instance the last constructor made, or null once it is deleted.
   using Singleton<CNetworkManager>::GetInstance;
 
+  // Both take effect with the next Host or Join.
+  void SetTimeouts(const Timeouts& timeouts);
+  void SetPort(int port);
+
   // Ends any earlier connection, then listens for one peer on a worker; returns at once.
   void Host();
   // Ends any earlier connection, then connects; waits until connected (true) or failed.
   bool Join(const char* host);
+  // The game has taken the peer's set-up: the host keeps this peer past the set-up time and
+  // stops listening. Ignored while a NET_CONNECTIONLOST waits to be received (it would name a
+  // peer that has already gone).
+  void SetupComplete();
   // Sends what is queued (for a while), ends the worker and deletes every queued message.
+  // Makes no NET_CONNECTIONLOST.
   void Disconnect();
   int GetState();
-  // Takes ownership of message; the worker sends and deletes it.
+  // Takes ownership of message; the worker sends and deletes it. A message sent after the
+  // connection ended and before its NET_CONNECTIONLOST was received is deleted at once: it was
+  // meant for the peer that has gone, never for the next one.
   void Send(CMessage* message);
   // The oldest received message, or null; the caller deletes it.
   CMessage* Receive();
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   // Waits on the lock with condition variables.
   struct LockRef {
     CRITICAL_SECTION* section;
@@ -60,11 +85,22 @@ class CNetworkManager : public Singleton<CNetworkManager> {
     void unlock() { LeaveCriticalSection(section); }
   };
 
+  // Why Exchange returned.
+  enum class End { Disconnected, Lost, SetupExpired };
+
   void Start(int mode, const std::string& host);
   void Worker(std::string host);
-  CSocket* OpenConnection(int mode, const std::string& host);
-  // Runs the connection until Disconnect or until it is lost; true when it was lost.
-  bool Exchange(CSocket* socket);
+  // Both true when the connection ended by itself, false when Disconnect ended it.
+  bool RunHost();
+  bool RunJoin(const std::string& host);
+  // The next peer of listener, in the socket slot; null when the accept failed or Disconnect
+  // ended it.
+  std::unique_ptr<CSocket> AcceptPeer(CSocket* listener);
+  // Runs a connection until Disconnect, until it is lost or, for a host's peer, until its set-up
+  // time has passed. listener, while not null, is closed once the set-up is complete.
+  End Exchange(CSocket* socket, std::unique_ptr<CSocket>* listener);
+  // Under the lock: the peer has gone. Drops what was queued for it and tells the main thread.
+  void ReportLost();
   void DeleteQueues();
 
   int m_mode;
@@ -77,10 +113,14 @@ class CNetworkManager : public Singleton<CNetworkManager> {
   CSocket* m_socket;
 
   int m_port;
-  int m_connectTimeoutMs;
+  Timeouts m_timeouts;
   // Signalled on every change of state, queue, running flag and worker end.
   std::condition_variable_any m_changed;
   // A frame taken from the outgoing queue is being sent.
   bool m_sending;
   bool m_workerDone;
+  // NET_CONNECTIONLOST messages in the incoming queue.
+  int m_lostPending;
+  // The game confirmed the set-up of the current peer.
+  bool m_setupDone;
 };

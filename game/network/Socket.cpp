@@ -48,8 +48,7 @@ CSocket* CSocket::Connect(const char* host, int port, int timeoutMs) {
   m_address.sin_addr.s_addr = address;
 
   // A blocking connect may wait for minutes: connect without blocking and wait a bounded time.
-  u_long nonBlocking = 1;
-  if (ioctlsocket(m_handle, FIONBIO, &nonBlocking) == SOCKET_ERROR) throw CSocketException("connect() failed");
+  if (!SetBlocking(false)) throw CSocketException("connect() failed");
   if (connect(m_handle, reinterpret_cast<const sockaddr*>(&m_address), sizeof(m_address)) == SOCKET_ERROR) {
     if (WSAGetLastError() != WSAEWOULDBLOCK) throw CSocketException("connect() failed");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -70,8 +69,7 @@ CSocket* CSocket::Connect(const char* host, int port, int timeoutMs) {
         error != 0)
       throw CSocketException("connect() failed");
   }
-  u_long blocking = 0;
-  if (ioctlsocket(m_handle, FIONBIO, &blocking) == SOCKET_ERROR) throw CSocketException("connect() failed");
+  if (!SetBlocking(true)) throw CSocketException("connect() failed");
   return this;
 }
 
@@ -96,6 +94,11 @@ void CSocket::Close() {
   if (m_handle == INVALID_SOCKET) return;
   closesocket(m_handle);
   m_handle = INVALID_SOCKET;
+}
+
+bool CSocket::SetBlocking(bool blocking) {
+  u_long nonBlocking = blocking ? 0 : 1;
+  return m_handle != INVALID_SOCKET && ioctlsocket(m_handle, FIONBIO, &nonBlocking) != SOCKET_ERROR;
 }
 
 uint32_t CSocket::GetPendingBytes() {
@@ -130,7 +133,9 @@ int CSocket::Send(const void* buffer, int length) {
   while (sent < length) {
     int result = send(m_handle, bytes + sent, length - sent, 0);
     if (result == SOCKET_ERROR) {
-      if (WSAGetLastError() == WSAEINTR) continue;
+      int error = WSAGetLastError();
+      if (error == WSAEINTR) continue;
+      if (error == WSAEWOULDBLOCK) return sent;
       return -1;
     }
     if (result == 0) return -1;

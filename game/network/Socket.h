@@ -28,12 +28,15 @@ class CSocket {
   // Makes calls blocked on this socket in another thread return; the handle stays valid.
   void Shutdown();
   void Close();
+  // A non-blocking socket's Send takes what fits and returns; Connect leaves a socket blocking.
+  bool SetBlocking(bool blocking);
 
   uint32_t GetPendingBytes();
   // Never blocks: the bytes read, 0 when none are pending, -1 when the peer has gone, the
   // connection failed or the arguments are invalid.
   int Receive(void* buffer, int length);
-  // Sends all length bytes, continuing after partial sends: length, or -1 on failure.
+  // Sends all length bytes, continuing after partial sends: length, or -1 on failure. On a
+  // non-blocking socket it stops where the socket takes no more: fewer bytes, possibly 0.
   int Send(const void* buffer, int length);
 
  private:

@@ -19,11 +19,13 @@ std::string StoredName(const std::string& name) {
   return std::string(stored.c_str());
 }
 
-// A tag value inside "...": quotes and backslashes escaped, line breaks dropped.
+// A tag value inside "...": quotes and backslashes escaped, control characters dropped (a name
+// may come from the network peer; a line break, form feed or escape would break the record).
 std::string TagValue(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r' || c == '\n') continue;
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) continue;
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }

@@ -17,6 +17,7 @@ CMessage& CMessage::SetType(uint32_t newType) {
 
 CMessage& CMessage::Rewind() {
   m_cursor = 0;
+  m_readFailed = false;
   return *this;
 }
 
@@ -37,19 +38,26 @@ CMessage& CMessage::Write(const void* data, uint32_t length, uint32_t tag) {
 
 CMessage& CMessage::Read(void* out, uint32_t length, uint32_t tag) {
   if (tag != 0) {
-    if (PeekTag() != tag) return *this;
+    if (PeekTag() != tag) {
+      m_readFailed = true;
+      return *this;
+    }
     ++m_cursor;
   }
   size_t end = m_payload.size() < kReadable ? m_payload.size() : kReadable;
   size_t left = m_cursor < end ? end - m_cursor : 0;
   size_t n = length < left ? length : left;
   if (n > 0) std::memcpy(out, m_payload.data() + m_cursor, n);
+  if (n < length) m_readFailed = true;
   m_cursor = static_cast<uint16_t>(m_cursor + n);
   return *this;
 }
 
 CMessage& CMessage::ReadString(char* out, uint32_t max) {
-  if (PeekTag() != TAG_STRING) return *this;
+  if (PeekTag() != TAG_STRING) {
+    m_readFailed = true;
+    return *this;
+  }
   ++m_cursor;
   if (max == 0) return *this;
   size_t end = m_payload.size() < kReadable ? m_payload.size() : kReadable;
@@ -65,6 +73,7 @@ CMessage& CMessage::ReadString(char* out, uint32_t max) {
     }
   }
   if (!terminated) {
+    m_readFailed = true;
     if (stored < max)
       out[stored] = '\0';  // the payload ended first: keep what came
     else

@@ -24,6 +24,7 @@ class CMessage {
 
   // Sets the type and empties the payload; the read cursor stays.
   CMessage& SetType(uint32_t type);
+  // Back to the first field; also forgets any read that failed.
   CMessage& Rewind();
   // The tag at the read cursor, TAG_END when nothing is left.
   uint32_t PeekTag() const;
@@ -35,6 +36,10 @@ class CMessage {
   CMessage& Read(void* out, uint32_t length, uint32_t tag);
   // Reads a tag-10 text into out, at most max bytes including the NUL, always terminated.
   CMessage& ReadString(char* out, uint32_t max);
+  // False once a read since the last Rewind found another tag or the end, got fewer bytes than
+  // it asked for, or met a text that did not end within its limit: the message did not hold
+  // what its reader expected. A message from a peer is taken whole or not at all.
+  bool ReadOk() const { return !m_readFailed; }
 
   // A new frame [u32 total length][u32 type][payload]; the caller frees it with delete[].
   uint8_t* Pack() const;
@@ -50,5 +55,6 @@ class CMessage {
 
  private:
   uint16_t m_cursor = 0;
+  bool m_readFailed = false;
   std::vector<uint8_t> m_payload;
 };

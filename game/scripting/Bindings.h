@@ -111,6 +111,9 @@ int w_PlacePiece(lua_State* L);
 int w_GetAvatarForPlayer(lua_State* L);
 int w_SetArcadeScoreForPlayer(lua_State* L);
 int w_GetArcadeScoreForPlayer(lua_State* L);
+int w_OfferDraw(lua_State* L);
+int w_AcceptDraw(lua_State* L);
+int w_DeclineDraw(lua_State* L);
 int w_StartGame(lua_State* L);
 int w_EndGame(lua_State* L);
 

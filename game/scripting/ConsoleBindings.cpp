@@ -1,5 +1,5 @@
 // The text console and chat; the console calls do nothing while there is no console.
-#include <cstring>
+#include <string>
 
 #include "Graphics/TextConsole.h"
 #include "app/CheckersApp.h"
@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kDefaultSeconds = 5.0;
 constexpr int32_t kDefaultChannel = 255;
+// The peer takes a chat text of at most 1023 bytes; a longer one would be refused whole.
+constexpr size_t kMaxChatText = 1023;
 
 struct ConsoleLine {
   const char* text;
@@ -66,9 +68,10 @@ int w_AddChatMessage(lua_State* L) {
   AddLine(app, line);
   CNetworkManager* network = app.GetNetwork();
   if (!network || network->GetState() != CNetworkManager::STATE_CONNECTED) return 0;
+  const std::string text = std::string(line.text).substr(0, kMaxChatText);
   auto* chat = new CMessage;
   chat->SetType(NET_CHAT)
-      .Write(line.text, uint32_t(std::strlen(line.text) + 1), TAG_STRING)
+      .Write(text.c_str(), uint32_t(text.size() + 1), TAG_STRING)
       .Write(&line.seconds, sizeof line.seconds, TAG_FLOAT)
       .Write(&line.red, 1, TAG_BYTE)
       .Write(&line.green, 1, TAG_BYTE)

@@ -61,6 +61,22 @@ int w_GetArcadeScoreForPlayer(lua_State* L) {
   return 1;
 }
 
+// The draw messages to the peer; nothing without a game.
+int w_OfferDraw(lua_State*) {
+  if (CCheckersClient* client = CCheckersClient::GetInstance()) client->OfferDraw();
+  return 0;
+}
+
+int w_AcceptDraw(lua_State*) {
+  if (CCheckersClient* client = CCheckersClient::GetInstance()) client->AcceptDraw();
+  return 0;
+}
+
+int w_DeclineDraw(lua_State*) {
+  if (CCheckersClient* client = CCheckersClient::GetInstance()) client->DeclineDraw();
+  return 0;
+}
+
 int w_StartGame(lua_State* L) {
   App(L).StartGame();
   return 0;

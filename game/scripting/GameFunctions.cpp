@@ -38,8 +38,7 @@ namespace {
 
 using namespace bindings;
 
-// In the order the game has always registered them. The draw offers join the table with network
-// play.
+// In the order the game has always registered them.
 const LuaFunction kGameFunctions[] = {
     LuaEntry<w_GetScreenRes>("GetScreenRes"),
     LuaEntry<w_SetScreenRes>("SetScreenRes"),
@@ -114,6 +113,9 @@ const LuaFunction kGameFunctions[] = {
     LuaEntry<w_GetEnvScript>("GetEnvScript"),
     LuaEntry<w_GetPieceScript>("GetPieceScript"),
     LuaEntry<w_IsDraw>("IsDraw"),
+    LuaEntry<w_OfferDraw>("OfferDraw"),
+    LuaEntry<w_AcceptDraw>("AcceptDraw"),
+    LuaEntry<w_DeclineDraw>("DeclineDraw"),
     LuaEntry<w_ClearBoard>("ClearBoard"),
     LuaEntry<w_PlacePiece>("PlacePiece"),
     LuaEntry<w_GetUnlockLevel>("GetUnlockLevel"),

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -51,6 +53,21 @@ inline int FreePort() {
   getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
   close(fd);
   return ntohs(address.sin_port);
+}
+
+// Whether some socket listens on the IPv4 port, read from the kernel's table so that asking
+// neither takes the port nor connects (either would disturb a listener being set up).
+inline bool IsListening(int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the column titles
+  while (std::getline(table, line)) {
+    unsigned slot = 0, localAddress = 0, localPort = 0, state = 0;
+    if (std::sscanf(line.c_str(), " %u: %x:%x %*x:%*x %x", &slot, &localAddress, &localPort, &state) == 4 &&
+        static_cast<int>(localPort) == port && state == 0x0A)
+      return true;
+  }
+  return false;
 }
 
 inline void PutU32(Bytes& out, uint32_t value) {
@@ -141,6 +158,20 @@ class FakePeer {
       have += static_cast<size_t>(n);
     }
     out.resize(have);
+    return out;
+  }
+
+  // What has arrived by now, without waiting; empty when nothing has (or the connection ended).
+  Bytes ReceiveAvailable() {
+    Bytes out;
+    uint8_t chunk[4096];
+    for (;;) {
+      pollfd entry = {fd_, POLLIN, 0};
+      if (poll(&entry, 1, 0) <= 0) break;
+      ssize_t n = recv(fd_, chunk, sizeof(chunk), 0);
+      if (n <= 0) break;
+      out.insert(out.end(), chunk, chunk + n);
+    }
     return out;
   }
 

@@ -1,6 +1,7 @@
 // Running a program in a folder of its own, and waiting for what it leaves behind.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,8 +29,10 @@ struct ProcessResult {
 // Changes to the environment: a value sets the name, nullopt removes it.
 using Environment = std::map<std::string, std::optional<std::string>>;
 
-// Runs program in dir with the environment changed by env; standard error goes to stderr.txt.
-inline ProcessResult RunProcess(const std::string& program, const std::filesystem::path& dir, const Environment& env) {
+// Starts program with args in dir, with the environment changed by env; its standard error goes
+// to stderr.txt there. The process id, or -1.
+inline pid_t StartProcess(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& dir, const Environment& env) {
   std::vector<std::string> vars;
   for (char** e = environ; *e; ++e) {
     std::string var(*e);
@@ -41,20 +44,49 @@ inline ProcessResult RunProcess(const std::string& program, const std::filesyste
   std::vector<char*> envp;
   for (std::string& v : vars) envp.push_back(v.data());
   envp.push_back(nullptr);
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::string errPath = (dir / "stderr.txt").string();
 
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     if (FILE* err = std::freopen(errPath.c_str(), "w", stderr)) (void)err;
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    execve(program.c_str(), argv, envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  return pid;
+}
+
+// The exit code of a process StartProcess started; -1 when it did not exit normally, or did not
+// exit within timeout (it is killed then).
+inline int WaitProcess(pid_t pid, std::chrono::milliseconds timeout) {
+  if (pid <= 0) return -1;
+  auto end = std::chrono::steady_clock::now() + timeout;
+  int status = 0;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() >= end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Runs program in dir with the environment changed by env; standard error goes to stderr.txt.
+inline ProcessResult RunProcess(const std::string& program, const std::filesystem::path& dir, const Environment& env) {
+  pid_t pid = StartProcess(program, {}, dir, env);
   ProcessResult result;
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.output = ReadFile(errPath);
+  result.output = ReadFile((dir / "stderr.txt").string());
   return result;
 }
 

@@ -28,33 +28,6 @@ using namespace testsupport;
 using programtest::ProgramRun;
 namespace fs = std::filesystem;
 
-// Where the 800x600 screen shows the centre of the rules engine's square (row, column), with the
-// camera as the standard scene starts it: yaw 90 and pitch 47 degrees, 11 from the centre, a field
-// of view of 64 degrees across. The scene puts its square (row, 7 - column) at x = 3.5 - column,
-// z = row - 3.5.
-void SquarePixel(int row, int column, int* x, int* y) {
-  const double degrees = 0.01745329166667, yaw = 90 * degrees, pitch = 47 * degrees, distance = 11;
-  const double eye[3] = {std::cos(yaw) * distance * std::cos(pitch), std::sin(pitch) * distance,
-                         -std::sin(yaw) * distance * std::cos(pitch)};
-  const double point[3] = {3.5 - column, 0.0, row - 3.5};
-  // Left-handed look-at towards the origin with y up.
-  double forward[3] = {-eye[0], -eye[1], -eye[2]};
-  const double length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
-  for (double& f : forward) f /= length;
-  double right[3] = {forward[2], 0.0, -forward[0]};  // up x forward
-  const double rightLength = std::sqrt(right[0] * right[0] + right[2] * right[2]);
-  for (double& r : right) r /= rightLength;
-  const double up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
-                        forward[0] * right[1] - forward[1] * right[0]};
-  const double d[3] = {point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]};
-  const double vx = d[0] * right[0] + d[1] * right[1] + d[2] * right[2];
-  const double vy = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
-  const double vz = d[0] * forward[0] + d[1] * forward[1] + d[2] * forward[2];
-  const double aspect = 800.0 / 600.0, yScale = 1.0 / std::tan(64.0 / aspect * degrees / 2.0), xScale = yScale / aspect;
-  *x = int(std::lround((xScale * vx / vz + 1.0) / 2.0 * 800.0));
-  *y = int(std::lround((1.0 - yScale * vy / vz) / 2.0 * 600.0));
-}
-
 TEST(GameProgram, AShortGameThroughTheScreensIsWonAndRecorded) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   XvfbDisplay display(800, 600);
@@ -75,7 +48,7 @@ TEST(GameProgram, AShortGameThroughTheScreensIsWonAndRecorded) {
   auto shoot = [&](const char* name) { EXPECT_TRUE(SaveScreen(display.Name(), (shots / name).string())) << name; };
   auto click = [&](int row, int column) {
     int x = 0, y = 0;
-    SquarePixel(row, column, &x, &y);
+    programtest::SquarePixel(row, column, &x, &y);
     EXPECT_TRUE(ClickPointer(display.Name(), x, y)) << row << "," << column;
   };
   auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };

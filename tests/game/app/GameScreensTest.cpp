@@ -143,8 +143,8 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
       {"title", title, "Title.ids.players", "TwoPlayers.OnEvent", nullptr},
       {"title", title, "Title.ids.options", "Options.OnEvent", nullptr},
       {"title", title, "Title.ids.help", "HowToPlay.OnEvent", page(1)},
-      {"title", title, "Title.ids.network", "Title.OnEvent", nullptr},  // not yet to be pressed
-      {"title", title, "Title.ids.records", "Title.OnEvent", nullptr},
+      {"title", title, "Title.ids.network", "Network.OnEvent", nullptr},
+      {"title", title, "Title.ids.records", "Records.OnEvent", nullptr},
       {"Play the Computer", from("computer"), "PlayComputer.ids.back", "Title.OnEvent", nullptr},
       {"Play the Computer", from("computer"), "Escape", "Title.OnEvent", nullptr},
       {"Play the Computer", namedFrom("computer"), "PlayComputer.ids.start", "Game.OnEvent", gameOn},

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,6 +63,33 @@ inline std::string Driver(const std::string& name, const std::string& handler,
   return script;
 }
 
+// Where the 800x600 screen shows the centre of the rules engine's square (row, column), with the
+// camera as the standard scene starts it: yaw 90 and pitch 47 degrees, 11 from the centre, a field
+// of view of 64 degrees across. The scene puts its square (row, 7 - column) at x = 3.5 - column,
+// z = row - 3.5.
+inline void SquarePixel(int row, int column, int* x, int* y) {
+  const double degrees = 0.01745329166667, yaw = 90 * degrees, pitch = 47 * degrees, distance = 11;
+  const double eye[3] = {std::cos(yaw) * distance * std::cos(pitch), std::sin(pitch) * distance,
+                         -std::sin(yaw) * distance * std::cos(pitch)};
+  const double point[3] = {3.5 - column, 0.0, row - 3.5};
+  // Left-handed look-at towards the origin with y up.
+  double forward[3] = {-eye[0], -eye[1], -eye[2]};
+  const double length = std::sqrt(forward[0] * forward[0] + forward[1] * forward[1] + forward[2] * forward[2]);
+  for (double& f : forward) f /= length;
+  double right[3] = {forward[2], 0.0, -forward[0]};  // up x forward
+  const double rightLength = std::sqrt(right[0] * right[0] + right[2] * right[2]);
+  for (double& r : right) r /= rightLength;
+  const double up[3] = {forward[1] * right[2] - forward[2] * right[1], forward[2] * right[0] - forward[0] * right[2],
+                        forward[0] * right[1] - forward[1] * right[0]};
+  const double d[3] = {point[0] - eye[0], point[1] - eye[1], point[2] - eye[2]};
+  const double vx = d[0] * right[0] + d[1] * right[1] + d[2] * right[2];
+  const double vy = d[0] * up[0] + d[1] * up[1] + d[2] * up[2];
+  const double vz = d[0] * forward[0] + d[1] * forward[1] + d[2] * forward[2];
+  const double aspect = 800.0 / 600.0, yScale = 1.0 / std::tan(64.0 / aspect * degrees / 2.0), xScale = yScale / aspect;
+  *x = int(std::lround((xScale * vx / vz + 1.0) / 2.0 * 800.0));
+  *y = int(std::lround((1.0 - yScale * vy / vz) / 2.0 * 600.0));
+}
+
 // A run folder of its own with the installed program, its data and a copy of its scripts, and the
 // program running there on the display until it ends.
 class ProgramRun {
@@ -85,15 +113,19 @@ class ProgramRun {
     testsupport::WriteFile(m_run / ("Scripts/" + name + ".lub"), Driver(name, handler, rounds));
   }
 
-  void Start() {
-    m_program = std::thread([this] {
-      m_result = testsupport::RunProcess((m_run.path() / "Quorvane").string(), m_run.path(),
-                                         {{"DISPLAY", m_display},
-                                          {"QUORVANE_REGISTRY_DIR", (m_run.path() / "registry").string()},
-                                          {"QUORVANE_TEST", "1"},
-                                          {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                          {"ALSOFT_DRIVERS", "null"},
-                                          {"SDL_VIDEODRIVER", std::nullopt}});
+  // Starts the program; one that has not ended within the deadline is killed, so a walk that
+  // goes wrong fails instead of hanging.
+  void Start(std::chrono::seconds deadline = std::chrono::seconds(300)) {
+    m_program = std::thread([this, deadline] {
+      const pid_t pid = testsupport::StartProcess((m_run.path() / "Quorvane").string(), {}, m_run.path(),
+                                                  {{"DISPLAY", m_display},
+                                                   {"QUORVANE_REGISTRY_DIR", (m_run.path() / "registry").string()},
+                                                   {"QUORVANE_TEST", "1"},
+                                                   {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                   {"ALSOFT_DRIVERS", "null"},
+                                                   {"SDL_VIDEODRIVER", std::nullopt}});
+      m_result.exitCode = testsupport::WaitProcess(pid, deadline);
+      m_result.output = testsupport::ReadFile((m_run.path() / "stderr.txt").string());
     });
   }
   // "<screen>.<round>" ready within the time; false when it never comes.

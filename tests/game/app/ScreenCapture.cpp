@@ -44,6 +44,9 @@ bool MovePointer(const std::string& display, int x, int y) {
 
 bool ClickPointer(const std::string& display, int x, int y) {
   if (!MovePointer(display, x, y)) return false;
+  // A player's pointer rests on a control before the press: a button takes a press only once it
+  // is hovered, and a program drawing slowly (two of them on software GL) sees the move late.
+  usleep(400000);
   Display* x11 = XOpenDisplay(display.c_str());
   if (!x11) return false;
   Window root = DefaultRootWindow(x11), target = None, inner = None;
@@ -69,7 +72,7 @@ bool ClickPointer(const std::string& display, int x, int y) {
     event.xbutton.same_screen = True;
     sent = XSendEvent(x11, target, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event) != 0;
     XSync(x11, False);
-    usleep(200000);  // the game sees the button held for some frames
+    usleep(400000);  // the game sees the button held for some frames
   }
   XCloseDisplay(x11);
   return sent;

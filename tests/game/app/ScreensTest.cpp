@@ -23,19 +23,12 @@ namespace {
 using screenstest::InstalledScreens;
 using testsupport::AppTestHost;
 
-TEST_F(InstalledScreens, TheTitlePlaysTheThemeAndOnlyItsReadyButtonsCanBePressed) {
+TEST_F(InstalledScreens, TheTitlePlaysTheThemeAndEveryButtonCanBePressed) {
   ASSERT_NE(nullptr, host->App()->GetMusic());
   EXPECT_TRUE(host->App()->GetMusic()->IsPlaying());
   UserInterface* title = GUIManager::CurrentScreen();
   ASSERT_NE(nullptr, title);
-  for (const char* waiting : {"network", "records"}) {
-    SCOPED_TRACE(waiting);
-    GUIItem* button = title->FindItem(uint32_t(host->Number(std::string("Title.ids.") + waiting)));
-    ASSERT_NE(nullptr, button);
-    EXPECT_TRUE(button->IsDisabled());
-    EXPECT_TRUE(button->IsShownWhenDisabled());
-  }
-  for (const char* ready : {"computer", "players", "options", "help", "quit"}) {
+  for (const char* ready : {"computer", "players", "network", "records", "options", "help", "quit"}) {
     SCOPED_TRACE(ready);
     EXPECT_FALSE(title->FindItem(uint32_t(host->Number(std::string("Title.ids.") + ready)))->IsDisabled());
   }

@@ -56,6 +56,20 @@ std::vector<MessagePtr> ReceiveMessages(CNetworkManager& manager, size_t count, 
   return got;
 }
 
+std::vector<uint32_t> Types(const std::vector<MessagePtr>& messages) {
+  std::vector<uint32_t> types;
+  for (const MessagePtr& message : messages) types.push_back(message->type);
+  return types;
+}
+
+// Short limits, so that the tests of them wait for milliseconds.
+CNetworkManager::Timeouts ShortTimeouts(int setupMs, int stallMs = 10000) {
+  CNetworkManager::Timeouts timeouts;
+  timeouts.setupMs = setupMs;
+  timeouts.stallMs = stallMs;
+  return timeouts;
+}
+
 // The host's worker may not listen yet when Host returns: join until it does.
 bool JoinWhenListening(CNetworkManager& joiner) {
   return WaitFor([&] { return joiner.Join("127.0.0.1"); });
@@ -70,11 +84,15 @@ class TwoManagers : public ::testing::Test {
  protected:
   TwoManagers() : port(nettest::FreePort()), host(port), joiner(port) {}
 
+  // Connected, and the host's game has taken the set-up, as a game would once its seats are set.
   void Connect() {
     host.Host();
     ASSERT_TRUE(JoinWhenListening(joiner));
     ASSERT_EQ(joiner.GetState(), CNetworkManager::STATE_CONNECTED);
     ASSERT_TRUE(WaitFor([&] { return host.GetState() == CNetworkManager::STATE_CONNECTED; }));
+    host.SetupComplete();
+    // The seat is taken: the host stops listening.
+    ASSERT_TRUE(WaitFor([&] { return !nettest::IsListening(port); }));
   }
 
   int port;
@@ -124,12 +142,14 @@ TEST_F(TwoManagers, DisconnectSendsWhatIsQueuedFirstAndThePeerSeesTheEnd) {
   host.Disconnect();
   EXPECT_EQ(host.GetState(), CNetworkManager::STATE_IDLE);
 
-  std::vector<MessagePtr> got = ReceiveMessages(joiner, 3);
-  ASSERT_EQ(got.size(), 3u);
-  for (int16_t i = 0; i < 3; ++i) EXPECT_EQ(ReadMove(*got[i]).from, i);
-  // The peer has gone: the joiner must not stay "connected".
+  std::vector<MessagePtr> got = ReceiveMessages(joiner, 4);
+  // The peer has gone: the joiner must not stay "connected", and it is told after the moves.
+  EXPECT_EQ(Types(got), (std::vector<uint32_t>{NET_MOVE, NET_MOVE, NET_MOVE, NET_CONNECTIONLOST}));
+  for (int16_t i = 0; i < 3 && i < int16_t(got.size()); ++i) EXPECT_EQ(ReadMove(*got[i]).from, i);
   EXPECT_TRUE(WaitFor([&] { return joiner.GetState() == CNetworkManager::STATE_IDLE; }));
   EXPECT_EQ(joiner.Receive(), nullptr);
+  // The side that ended it is told nothing.
+  EXPECT_EQ(host.Receive(), nullptr);
 }
 
 TEST_F(TwoManagers, ReceiveOnAnEmptyQueueIsNull) {
@@ -175,16 +195,20 @@ TEST_F(TwoManagers, HostAndJoinFirstEndTheEarlierConnection) {
   // Hosting anew drops the joiner; the joiner sees its peer go.
   host.Host();
   EXPECT_TRUE(WaitFor([&] { return joiner.GetState() == CNetworkManager::STATE_IDLE; }));
+  EXPECT_EQ(Types(ReceiveMessages(joiner, 1)), (std::vector<uint32_t>{NET_CONNECTIONLOST}));
   ASSERT_TRUE(JoinWhenListening(joiner));
   joiner.Send(MakeMove(1, 7, 7));
   std::vector<MessagePtr> got = ReceiveMessages(host, 1);
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(ReadMove(*got[0]).from, 7);
+  host.SetupComplete();
+  ASSERT_TRUE(WaitFor([&] { return !nettest::IsListening(port); }));
 
   // Joining again ends the connection in place; the host no longer listens, so it fails.
   EXPECT_FALSE(joiner.Join("127.0.0.1"));
   EXPECT_EQ(joiner.GetState(), CNetworkManager::STATE_IDLE);
   EXPECT_TRUE(WaitFor([&] { return host.GetState() == CNetworkManager::STATE_IDLE; }));
+  EXPECT_EQ(Types(ReceiveMessages(host, 1)), (std::vector<uint32_t>{NET_CONNECTIONLOST}));
 }
 
 TEST(NetworkManager, ConstructorMakesTheProcessWideInstance) {
@@ -209,21 +233,19 @@ TEST(NetworkManager, HostingThenDisconnectingBeforeAnyPeerEndsTheWorker) {
   CNetworkManager manager(port);
   manager.Host();
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTING);
-  FakePeer probe;
-  // Wait until it listens, without becoming its peer: the port is taken once it is bound.
-  ASSERT_TRUE(WaitFor([&] {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address = nettest::Loopback(port);
-    bool taken = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0;
-    close(fd);
-    return taken;
-  }));
+  // Wait until it listens, without becoming its peer. (Probing by binding the port raced with
+  // the worker's own bind: when the probe held the port, the worker's bind failed, the host
+  // went idle and the port never became taken.)
+  ASSERT_TRUE(WaitFor([&] { return nettest::IsListening(port); }, 20000));
   auto start = nettest::Clock::now();
   manager.Disconnect();
   // The blocked accept is woken, not waited out.
   EXPECT_LT(MillisecondsSince(start), 1500);
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_IDLE);
+  EXPECT_EQ(manager.Receive(), nullptr);
   // Nobody listens any more.
+  EXPECT_FALSE(nettest::IsListening(port));
+  FakePeer probe;
   EXPECT_FALSE(probe.Connect(port, 0));
 }
 
@@ -233,6 +255,8 @@ TEST(NetworkManager, HostOnAPortInUseFailsToIdle) {
   CNetworkManager manager(squatter.Port());
   manager.Host();
   EXPECT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_IDLE; }));
+  // A waiting screen learns that no peer will come.
+  EXPECT_EQ(Types(ReceiveMessages(manager, 1)), (std::vector<uint32_t>{NET_CONNECTIONLOST}));
 }
 
 struct JoinFailure {
@@ -340,7 +364,9 @@ TEST_F(RawHost, SeveralFramesInOneSendArriveAsSeveralMessagesInOrder) {
 }
 
 TEST_F(RawHost, AnUnknownTypeIsDeliveredAndTheConnectionGoesOn) {
-  ASSERT_TRUE(peer.Send(Frame(99, Bytes{1, 2, 3}) + Frame(NET_HELLO)));
+  // Types only this program makes are never taken from a peer: a forged end is dropped.
+  ASSERT_TRUE(peer.Send(Frame(99, Bytes{1, 2, 3}) + Frame(NET_CONNECTIONLOST) + Frame(0xFFFFFFFFu) +
+                        Frame(NET_HELLO)));
   std::vector<MessagePtr> got = ReceiveMessages(*manager, 2);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0]->type, 99u);
@@ -369,9 +395,9 @@ TEST_F(RawHost, APeerThatClosesIsNoticedAndWhatItSentFirstIsKept) {
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, Bytes{TAG_SQUARE, 1, 0})));
   peer.CloseConnection();
   EXPECT_TRUE(WaitFor([&] { return manager->GetState() == CNetworkManager::STATE_IDLE; }));
-  std::vector<MessagePtr> got = ReceiveMessages(*manager, 1);
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0]->type, static_cast<uint32_t>(NET_GAMEOVER));
+  std::vector<MessagePtr> got = ReceiveMessages(*manager, 2);
+  EXPECT_EQ(Types(got), (std::vector<uint32_t>{NET_GAMEOVER, NET_CONNECTIONLOST}));
+  EXPECT_EQ(manager->Receive(), nullptr);
   // Sending into the void neither crashes nor raises SIGPIPE.
   manager->Send(MakeEmpty(NET_HELLO));
   manager->Disconnect();
@@ -384,7 +410,8 @@ TEST_F(RawHost, AFloodingPeerIsDisconnected) {
   ASSERT_TRUE(peer.Send(flood));
   EXPECT_TRUE(Lost());
   std::vector<MessagePtr> got = ReceiveMessages(*manager, CNetworkManager::MaxIncoming + 50, 200);
-  EXPECT_EQ(got.size(), CNetworkManager::MaxIncoming);
+  ASSERT_EQ(got.size(), CNetworkManager::MaxIncoming + 1);
+  EXPECT_EQ(got.back()->type, static_cast<uint32_t>(NET_CONNECTIONLOST));
 }
 
 struct BadLength {
@@ -401,9 +428,7 @@ TEST_P(RawHostBadLength, EndsTheConnectionAndDeliversNothingOfIt) {
   // A valid frame first: it is kept.
   ASSERT_TRUE(peer.Send(Frame(NET_HELLO) + header + Bytes(64, 0xEE)));
   EXPECT_TRUE(Lost());
-  std::vector<MessagePtr> got = ReceiveMessages(*manager, 1);
-  ASSERT_EQ(got.size(), 1u);
-  EXPECT_EQ(got[0]->type, static_cast<uint32_t>(NET_HELLO));
+  EXPECT_EQ(Types(ReceiveMessages(*manager, 2)), (std::vector<uint32_t>{NET_HELLO, NET_CONNECTIONLOST}));
   EXPECT_EQ(manager->Receive(), nullptr);
 }
 
@@ -429,12 +454,21 @@ class RawJoiner : public ::testing::Test {
   FakePeer peer;
 };
 
-TEST_F(RawJoiner, APeerThatClosesAtOnceLeavesTheHostIdle) {
+TEST_F(RawJoiner, APeerThatLeavesBeforeTheSetUpFreesTheSeat) {
+  ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTED; }));
+  ASSERT_TRUE(peer.Send(Frame(NET_HELLO)));
   peer.CloseConnection();
-  EXPECT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_IDLE; }));
-  EXPECT_EQ(manager.Receive(), nullptr);
+  // Told in order, and hosting goes on.
+  EXPECT_EQ(Types(ReceiveMessages(manager, 2)), (std::vector<uint32_t>{NET_HELLO, NET_CONNECTIONLOST}));
+  EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTING);
+  FakePeer next;
+  ASSERT_TRUE(next.Connect(port));
+  ASSERT_TRUE(next.Send(Frame(NET_HELLO)));
+  EXPECT_EQ(Types(ReceiveMessages(manager, 1)), (std::vector<uint32_t>{NET_HELLO}));
+  EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTED);
   manager.Disconnect();
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_IDLE);
+  EXPECT_TRUE(next.WaitClosed());
 }
 
 TEST_F(RawJoiner, APeerThatSendsNothingIsDisconnectedCleanly) {
@@ -469,6 +503,154 @@ TEST_F(RawJoiner, DisconnectWakesASendThePeerNeverTakes) {
   manager.Disconnect();
   EXPECT_LT(MillisecondsSince(start), 10000);
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_IDLE);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the host's one seat and the time limits ----
+
+class HostWithDeadline : public ::testing::Test {
+ protected:
+  static constexpr int kSetupMs = 300;
+  HostWithDeadline() : port(nettest::FreePort()), manager(port, ShortTimeouts(kSetupMs)) {}
+
+  void SetUp() override { manager.Host(); }
+
+  int port;
+  CNetworkManager manager;
+};
+
+TEST_F(HostWithDeadline, ASilentFirstConnectionIsDroppedAndTheNextPeerGetsTheSeat) {
+  FakePeer silent;
+  ASSERT_TRUE(silent.Connect(port));
+  ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTED; }));
+  // The real opponent comes while the silent one holds the seat: it waits in the queue.
+  FakePeer opponent;
+  ASSERT_TRUE(opponent.Connect(port));
+  ASSERT_TRUE(opponent.Send(Frame(NET_HELLO)));
+
+  auto start = nettest::Clock::now();
+  EXPECT_TRUE(silent.WaitClosed());
+  EXPECT_GE(MillisecondsSince(start), kSetupMs - 100);
+  // The game hears of the seat coming free, then of the opponent.
+  EXPECT_EQ(Types(ReceiveMessages(manager, 2)), (std::vector<uint32_t>{NET_CONNECTIONLOST, NET_HELLO}));
+  EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTED);
+
+  // The set-up completes: the opponent stays past the set-up time and nobody else gets in.
+  manager.SetupComplete();
+  ASSERT_TRUE(WaitFor([&] { return !nettest::IsListening(port); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2 * kSetupMs));
+  EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTED);
+  manager.Send(MakeEmpty(NET_SETUP));
+  EXPECT_EQ(opponent.Receive(8), Frame(NET_SETUP));
+  FakePeer late;
+  EXPECT_FALSE(late.Connect(port, 0));
+  EXPECT_EQ(manager.Receive(), nullptr);
+}
+
+TEST_F(HostWithDeadline, APeerThatGreetsButNeverCompletesIsDroppedToo) {
+  FakePeer stalling;
+  ASSERT_TRUE(stalling.Connect(port));
+  ASSERT_TRUE(stalling.Send(Frame(NET_HELLO)));
+  EXPECT_EQ(Types(ReceiveMessages(manager, 1)), (std::vector<uint32_t>{NET_HELLO}));
+  EXPECT_TRUE(stalling.WaitClosed());
+  EXPECT_EQ(Types(ReceiveMessages(manager, 1)), (std::vector<uint32_t>{NET_CONNECTIONLOST}));
+  EXPECT_TRUE(WaitFor([&] { return nettest::IsListening(port); }));
+  EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTING);
+}
+
+// What the game sends before it has heard that its peer went was meant for that peer: the next
+// one never sees it, and a set-up completed for the gone peer does not keep the next one.
+TEST_F(HostWithDeadline, WhatIsSentBeforeTheLossIsReceivedNeverReachesTheNextPeer) {
+  FakePeer first;
+  ASSERT_TRUE(first.Connect(port));
+  ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTED; }));
+  first.CloseConnection();
+  ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTING; }));
+  manager.Send(MakeMove(0, 1, 1));  // answers the first peer
+  FakePeer second;
+  ASSERT_TRUE(second.Connect(port));
+  ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTED; }));
+  manager.SetupComplete();  // still about the first peer: ignored
+
+  EXPECT_EQ(Types(ReceiveMessages(manager, 1)), (std::vector<uint32_t>{NET_CONNECTIONLOST}));
+  manager.Send(MakeMove(0, 2, 2));
+  EXPECT_EQ(second.Receive(17), MoveFrame(0, 2, 2));
+  // The second peer was never confirmed, so its set-up time still runs out.
+  EXPECT_TRUE(second.WaitClosed());
+}
+
+struct Stall {
+  const char* name;
+  Bytes bytes;  // sent at once; the rest never comes
+  int trickleMs;  // when not 0, one more byte of the frame this often
+};
+
+class RawHostStall : public ::testing::TestWithParam<Stall> {};
+
+TEST_P(RawHostStall, AFrameLeftHalfSentEndsTheConnection) {
+  const int stallMs = 300;
+  FakePeer peer;
+  ASSERT_TRUE(peer.Listen());
+  CNetworkManager manager(peer.Port(), ShortTimeouts(10000, stallMs));
+  ASSERT_TRUE(manager.Join("127.0.0.1"));
+  ASSERT_TRUE(peer.Accept());
+  ASSERT_TRUE(peer.Send(Frame(NET_OFFERDRAW) + GetParam().bytes));
+  auto start = nettest::Clock::now();
+  if (GetParam().trickleMs > 0) {
+    // Progress does not stretch the limit: it counts from the frame's first byte.
+    while (manager.GetState() == CNetworkManager::STATE_CONNECTED && MillisecondsSince(start) < 5000) {
+      if (!peer.Send(Bytes{0})) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().trickleMs));
+    }
+  }
+  EXPECT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_IDLE; }));
+  EXPECT_GE(MillisecondsSince(start), stallMs - 50);
+  EXPECT_LT(MillisecondsSince(start), 5000);
+  EXPECT_EQ(Types(ReceiveMessages(manager, 2)), (std::vector<uint32_t>{NET_OFFERDRAW, NET_CONNECTIONLOST}));
+  EXPECT_TRUE(peer.WaitClosed());
+}
+
+Bytes Header(uint32_t length, uint32_t type) {
+  Bytes header;
+  nettest::PutU32(header, length);
+  nettest::PutU32(header, type);
+  return header;
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, RawHostStall,
+                         ::testing::Values(Stall{"HalfALength", Bytes{14, 0}, 0},
+                                           Stall{"HeaderOnly", Header(14, NET_MOVE), 0},
+                                           Stall{"PartOfTheFields", Header(14, NET_MOVE) + Bytes{TAG_INDEX, 1}, 0},
+                                           Stall{"Trickle", Header(1000, NET_CHAT), 20}),
+                         [](const ::testing::TestParamInfo<Stall>& info) { return info.param.name; });
+
+TEST(NetworkManager, APeerThatReadsNothingEndsTheConnectionOnceASendStalls) {
+  const int stallMs = 300;
+  int port = nettest::FreePort();
+  CNetworkManager manager(port, ShortTimeouts(10000, stallMs));
+  manager.Host();
+  FakePeer peer;
+  ASSERT_TRUE(peer.Connect(port));
+  int small = 4096;
+  setsockopt(peer.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof(small));
+  ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTED; }));
+  manager.SetupComplete();
+  Bytes text(60000, 'x');
+  text.back() = 0;
+  for (int i = 0; i < 100; ++i) {
+    CMessage* chat = MakeEmpty(NET_CHAT);
+    chat->Write(text.data(), static_cast<uint32_t>(text.size()), TAG_STRING);
+    manager.Send(chat);
+  }
+  EXPECT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_IDLE; }));
+  EXPECT_EQ(Types(ReceiveMessages(manager, 1)), (std::vector<uint32_t>{NET_CONNECTIONLOST}));
+  // The worker has ended by itself: nothing is left to wait for.
+  auto start = nettest::Clock::now();
+  manager.Disconnect();
+  EXPECT_LT(MillisecondsSince(start), 1000);
 }
 
 }  // namespace

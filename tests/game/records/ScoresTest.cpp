@@ -243,6 +243,30 @@ TEST_F(ScoresTest, GameRecordOfTheExample) {
             "[Black \"Bob\"]\n[White \"A\\\"n\\\\n\"]\n[Result \"\"]\n1. 9-14 \n\n");
 }
 
+// Names of a network peer reach the tags: each record stays three tag lines and its moves.
+TEST_F(ScoresTest, TagValuesKeepOneLineOfPrintingCharacters) {
+  const struct {
+    const char* name;
+    const char* tag;
+  } cases[] = {
+      {"plain", "plain"},
+      {"say \"hi\"", "say \\\"hi\\\""},
+      {"back\\slash\\", "back\\\\slash\\\\"},
+      {"two\r\nlines\n", "twolines"},
+      {"tab\tform\fvertical\vescape\x1b[31mdel\x7f", "tabformverticalescape[31mdel"},
+      {"\"]\n[Result \"1-0", "\\\"][Result \\\"1-0"},  // a forged tag stays inside the value
+      {"caf\xc3\xa9", "caf\xc3\xa9"},                   // UTF-8 is kept
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScores scores;
+    scores.AddMove(9, 14, 0, '-');
+    scores.WritePDN("tags.pdn", "w", c.name, "B", 1);
+    EXPECT_EQ(ReadFile(dir_ / "tags.pdn"),
+              std::string("[Black \"B\"]\n[White \"") + c.tag + "\"]\n[Result \"1-0\"]\n1. 9-14 1-0\n\n");
+  }
+}
+
 TEST_F(ScoresTest, LongGameBreaksAfterEveryFourthPair) {
   CScores scores;
   for (int i = 1; i <= 9; ++i) {

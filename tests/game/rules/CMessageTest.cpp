@@ -207,3 +207,39 @@ TEST(CMessage, ReadsStopAtTheCursorLimitOfALongPayload) {
   EXPECT_STREQ(text, "zz");
   EXPECT_EQ(m.PeekTag(), 11u);
 }
+
+// A receiver takes a peer's message whole or not at all: ReadOk tells whether every read since
+// the last Rewind found its field complete.
+TEST(CMessage, ReadOkFailsOnAnyFieldThatDidNotRead) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> payload;
+    bool ok;
+  };
+  // The reader expects a chat line: a text of at most 8 bytes, a float, a byte.
+  const Case cases[] = {
+      {"complete", {TAG_STRING, 'h', 'i', 0, TAG_FLOAT, 0, 0, 0x20, 0x40, TAG_BYTE, 9}, true},
+      {"trailing field", {TAG_STRING, 0, TAG_FLOAT, 0, 0, 0, 0, TAG_BYTE, 9, TAG_BYTE, 1}, true},
+      {"last field missing", {TAG_STRING, 'h', 0, TAG_FLOAT, 0, 0, 0, 0}, false},
+      {"wrong tag", {TAG_STRING, 'h', 0, TAG_INT, 0, 0, 0, 0, TAG_BYTE, 9}, false},
+      {"float cut short", {TAG_STRING, 'h', 0, TAG_FLOAT, 0, 0}, false},
+      {"text over its limit", {TAG_STRING, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0, TAG_FLOAT, 0, 0, 0, 0,
+                               TAG_BYTE, 9},
+       false},
+      {"text without its NUL", {TAG_STRING, 'a', 'b'}, false},
+      {"empty", {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMessage m;
+    m.Write(c.payload.data(), static_cast<uint32_t>(c.payload.size()), TAG_RAW);
+    char text[8];
+    float seconds = 0;
+    uint8_t byte = 0;
+    m.Rewind().ReadString(text, sizeof text).Read(&seconds, 4, TAG_FLOAT).Read(&byte, 1, TAG_BYTE);
+    EXPECT_EQ(m.ReadOk(), c.ok);
+    // Rewind starts a fresh reading.
+    m.Rewind();
+    EXPECT_TRUE(m.ReadOk());
+  }
+}

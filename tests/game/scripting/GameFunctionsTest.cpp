@@ -3,8 +3,6 @@
 // records, the rules engine, the console and the camera.
 #include <d3d8_recording.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -27,6 +25,7 @@
 #include "sound/IMusic.h"
 #include "sound/ISoundSystem.h"
 #include "support/AppTestHost.h"
+#include "support/FakePeer.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -373,21 +372,6 @@ TEST_F(GameFunctions, RulesEngine) {
   });
 }
 
-// Port 6000 (the game's) free on this machine. Bound as the game binds it, so that the closed
-// connections of an earlier run, still waiting out their time, do not count.
-bool GamePortIsFree() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  const int reuse = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(uint16_t(CNetworkManager::DefaultPort));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return free;
-}
-
 // Polls until the condition holds or five seconds pass.
 bool Eventually(const std::function<bool()>& condition) {
   for (int i = 0; i < 500; ++i) {
@@ -397,14 +381,15 @@ bool Eventually(const std::function<bool()>& condition) {
   return condition();
 }
 
-// Hosting, chat with the peer, joining, and the end. One test, so that one program at a time
-// listens on the game's port.
+// Hosting, chat with the peer, joining, and the end, on a port of the test's own (the game's own
+// may be taken on this machine).
 TEST_F(GameFunctions, NetworkPlayAndQuit) {
-  if (!GamePortIsFree()) GTEST_SKIP() << "another program listens on port 6000 here";
   Start();
+  const int port = nettest::FreePort();
+  host.App()->GetNetwork()->SetPort(port);
   // Connected, a chat line also goes to the peer, with the same seconds and colour.
   host.Run("HostMPGame(1)");
-  CNetworkManager peer(CNetworkManager::DefaultPort, 1000);
+  CNetworkManager peer(port, 1000);
   ASSERT_TRUE(Eventually([&] { return peer.Join("127.0.0.1"); }));
   ASSERT_TRUE(Eventually([&] { return host.App()->GetNetwork()->GetState() == CNetworkManager::STATE_CONNECTED; }));
   host.Run("AddChatMessage('good move', 2.5, 1, 2, 3, 4)");
