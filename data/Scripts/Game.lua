@@ -23,6 +23,7 @@ local ids = Game.ids
 local person, computer, network = 1, 2, 3
 local chatColour = {242, 195, 90}
 local chatSeconds = 12
+local chatLength = 48  -- what the field shows whole
 local tick = 0.1
 local endingTicks = 25  -- the last move's animations play out before Game over comes
 
@@ -107,7 +108,7 @@ local function ShowChat(on)
   for _, id in ipairs({ids.chatIcon, ids.chat, ids.chat + 1}) do DeleteItem(id) end
   if not on then return end
   Menu.Image(ids.chatIcon, 'icon_chat.png', 14, 558, 32, 32)
-  Setup.NameField(ids.chat, 52, 556)
+  Setup.NameField(ids.chat, 52, 556, 560)
 end
 
 local function SendChat()
@@ -240,6 +241,8 @@ function Game.OnEvent(id, event, a, b, c, d)
     SendChat()
   elseif event == 4 and id == 27 and a == ids.chat + 1 then  -- Escape leaves the chat field
     Setup.Focus(ids.chat, false)
+  elseif event == 4 and a == ids.chat + 1 then
+    Setup.Typed(ids.chat, chatLength)
   elseif event == 4 and id == 27 then  -- Escape opens and closes the pause menu
     Clicked(ids.menu)
   elseif event == 0 then

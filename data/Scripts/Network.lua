@@ -25,7 +25,7 @@ local tick = 0.1
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_large.png', 40, 40, 720, 520)
-Menu.Heading(3, 'Network Game', 262, 66, 360)
+Menu.Heading(3, 'Network Game', 262, 72, 360)
 Menu.Text(4, 'Your name', 96, 125, 130, 22)
 Setup.NameField(ids.name, 236, 120)
 Menu.Text(5, 'Avatar', 96, 189, 130, 22)
@@ -72,7 +72,7 @@ local function OpenDialog(waiting, text)
   Cover(true)
   Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
   Menu.Heading(ids.heading, 'Waiting', 340, 196, 220)
-  Menu.Text(ids.text, text, 212, 250, 376, 20)
+  Menu.Text(ids.text, text, 232, 250, 340, 20)
   CreateItem(ids.busy, 'SpriteList')
   for frame = 1, 8 do ItemCommand(ids.busy, 'AddSprite', frame, 'GUI\\busy_' .. frame .. '.png') end
   SetItemPosition(ids.busy, 376, 282, 48, 48)
@@ -92,9 +92,9 @@ local function Refresh()
   local address = GetIPAddr()
   ItemCommand(ids.address + 1, 'SetString', address:find('%d') and address or '')
   Setup.Focus(ids.address, false)
-  if ItemCommand(ids.first, 'Get') == 0 and ItemCommand(ids.second, 'Get') == 0 then
-    ItemCommand(ids.first, 'Set', 1)
-  end
+  -- A new box starts checked: the side chosen last stays, else the first.
+  local second = ItemCommand(ids.second, 'Get') ~= 0 and ItemCommand(ids.first, 'Get') == 0
+  Menu.CheckOne({ids.first, ids.second}, {false, true}, second)
   ItemCommand(ids.captures, 'Set', GetJumpRequiredWhenPossible())
   Note('')
 end
@@ -199,6 +199,8 @@ function Network.OnEvent(id, event, a, b, c, d)
   elseif event == 3 and id == ids.address + 1 and not Network.waiting then
     ConfirmName()
     Setup.Focus(ids.address, true)
+  elseif event == 4 and a == ids.name + 1 then
+    Setup.Typed(ids.name)
   elseif event == 9 and id == ids.name + 1 then
     ConfirmName()
   elseif event == 9 and id == ids.address + 1 then

@@ -24,7 +24,7 @@ local kinds = {
 
 Menu.Backdrop(1)
 Menu.Image(2, 'panel_large.png', 40, 40, 720, 520)
-Menu.Heading(3, 'Records', 330, 66, 200)
+Menu.Heading(3, 'Records', 330, 72, 200)
 Menu.Text(4, 'Players', listX, listY - 32, 200, 22)
 Menu.Image(ids.well, 'list.png', listX, listY, 220, 306)
 Menu.Image(ids.band, 'list_select.png', listX + 4, listY + 6, 212, 22)
@@ -44,7 +44,7 @@ for i, kind in ipairs(kinds) do Menu.Text(ids.legend + i - 1, kind.label, 320, 3
 -- Three bars for each level, in the colours of the legend, the level's number under its middle
 -- bar; the bars scale to the largest count.
 CreateItem(ids.bars, 'Chart')
-SetItemPosition(ids.bars, 300, 196, 440, 170)
+SetItemPosition(ids.bars, 300, 196, 420, 170)
 SetFont(ids.bars, 'Arial', 14)
 ItemCommand(ids.bars, 'SetType', 'Bar')
 ItemCommand(ids.bars, 'SetDivisions', 72)
@@ -130,12 +130,25 @@ local function ShowList(row)
   ShowPlayer()
 end
 
+-- The screen's own items, hidden while the question is open: texts, lists and charts are drawn
+-- over every image, so the dialog's panel would not cover them.
+local covered = {4, ids.well, ids.band, ids.list, ids.name, ids.score, ids.empty, ids.byLevel, ids.totals, ids.bars,
+                 ids.pie}
+for i = 1, #kinds do covered[#covered + 1] = ids.legend + i - 1 end
+for _, id in ipairs({ids.remove, ids.back}) do
+  for part = 0, 2 do covered[#covered + 1] = id + part end
+end
+local function Cover(on)
+  for _, id in ipairs(covered) do EnableObject(id, on and 0 or 1) end
+end
+
 local function CloseDialog()
   for _, id in ipairs({ids.dialog, ids.heading, ids.text}) do DeleteItem(id) end
   for _, id in ipairs({ids.yes, ids.no}) do
     for part = 0, 2 do DeleteItem(id + part) end
   end
   Records.confirming = nil
+  Cover(false)
 end
 
 local function AskToRemove()
@@ -143,9 +156,10 @@ local function AskToRemove()
   if not name then return end
   CloseDialog()
   Records.confirming = row
+  Cover(true)
   Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
   Menu.Heading(ids.heading, 'Remove player', 290, 196, 320)
-  Menu.Text(ids.text, 'Remove ' .. name .. ' and all their records?', 232, 256, 340, 20)
+  Menu.Text(ids.text, 'Remove ' .. name .. ' and their records?', 232, 256, 340, 20)
   Menu.LabelledButton(ids.yes, 'small', 226, 340, 'icon_quit.png', 'Remove')
   Menu.LabelledButton(ids.no, 'small', 414, 340, 'icon_back.png', 'Keep')
 end

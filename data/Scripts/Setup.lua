@@ -18,11 +18,13 @@ function Setup.Scenes()
   return scenes
 end
 
--- A text field for a name over its well: the well takes the id, the field the id after it.
-function Setup.NameField(id, x, y)
-  Menu.Image(id, 'field.png', x, y, 280, 36)
+-- A text field for a name over its well (280 wide unless given): the well takes the id, the field
+-- the id after it.
+function Setup.NameField(id, x, y, width)
+  width = width or 280
+  Menu.Image(id, 'field.png', x, y, width, 36)
   CreateItem(id + 1, 'TextField')
-  SetItemPosition(id + 1, x + 12, y + 5, 256, 28)
+  SetItemPosition(id + 1, x + 12, y + 5, width - 24, 28)
   SetFont(id + 1, 'Arial', 22)
   ItemCommand(id + 1, 'SetColor', Menu.ivory[1], Menu.ivory[2], Menu.ivory[3])
 end
@@ -37,12 +39,12 @@ end
 -- Names are kept short enough for the game screen's strip.
 Setup.nameLength = 12
 
--- A key typed into a name field: the name stops at its length.
-function Setup.Typed(id)
+-- A key typed into a field: its text stops at that length (a name's unless given), as a field shows
+-- only what fits.
+function Setup.Typed(id, length)
+  length = length or Setup.nameLength
   local text = ItemCommand(id + 1, 'GetString') or ''
-  if string.len(text) > Setup.nameLength then
-    ItemCommand(id + 1, 'SetString', string.sub(text, 1, Setup.nameLength))
-  end
+  if string.len(text) > length then ItemCommand(id + 1, 'SetString', string.sub(text, 1, length)) end
 end
 
 -- The typed name without blanks around it.

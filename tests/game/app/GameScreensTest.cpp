@@ -5,9 +5,13 @@
 // through the screen's handler with the item's id.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "V9GUI/GUIList.h"
+#include "V9GUI/GUITextField.h"
 #include "app/CheckersApp.h"
 #include "client/CheckersClient.h"
 #include "client/GameObject.h"
@@ -21,6 +25,7 @@
 #include "support/TestSupport.h"
 
 #include "InstalledScreens.h"
+#include "NetworkGame.h"
 
 namespace {
 
@@ -41,6 +46,8 @@ class GameScreens : public InstalledScreens {
   }
 
   std::string Records() const { return testsupport::ReadFile(host->Path("games.PDN")); }
+
+  std::optional<nettest::ScriptedPeer> peer;
 
   // Against the computer at that level from the title, as Ann.
   void StartAgainstTheComputer(int level) {
@@ -123,6 +130,40 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
       EXPECT_EQ(number, t.host->Number("ItemCommand(HowToPlay.ids.diagram, 'GetSpriteID')"));
     };
   };
+  const auto note = [](const char* screen, const char* text) {
+    return [screen, text](GameScreens& t) { EXPECT_EQ(text, t.Text(std::string(screen) + ".ids.note")); };
+  };
+  const auto waiting = [](const char* what) {
+    return [what](GameScreens& t) { EXPECT_EQ(what, t.host->String("Network.waiting or ''")); };
+  };
+  const Step hosting = [namedFrom](GameScreens& t) {
+    namedFrom("network")(t);
+    t.host->App()->GetNetwork()->SetPort(nettest::FreePort());
+    t.Click("Network.OnEvent", "Network.ids.host");
+  };
+  const Step networkGame = [namedFrom](GameScreens& t) {
+    namedFrom("network")(t);
+    t.peer.emplace();
+    screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+  };
+  const Step withPlayer = [](GameScreens& t) {
+    t.host->Run("SetPlayerName('Ann') GetPlayerAvatar()");
+    t.Click("Title.OnEvent", "Title.ids.records");
+  };
+  const Step asked = [withPlayer](GameScreens& t) {
+    withPlayer(t);
+    t.host->Run("playersBefore = GetNumberOfPlayers()");
+    t.Click("Records.OnEvent", "Records.ids.remove");
+  };
+  const auto asking = [](bool on) {
+    return [on](GameScreens& t) { EXPECT_EQ(on, t.host->String("tostring(Records.confirming)") != "nil"); };
+  };
+  const auto removed = [](int count) {
+    return [count](GameScreens& t) {
+      EXPECT_EQ("nil", t.host->String("tostring(Records.confirming)"));
+      EXPECT_EQ(count, t.host->Number("playersBefore - GetNumberOfPlayers()"));
+    };
+  };
   const Step gameOn = [](GameScreens& t) {
     ASSERT_NE(nullptr, t.Client());
     EXPECT_FALSE(t.Client()->IsGameOver());
@@ -151,6 +192,19 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
       {"Two Players", from("players"), "TwoPlayers.ids.back", "Title.OnEvent", nullptr},
       {"Two Players", from("players"), "Escape", "Title.OnEvent", nullptr},
       {"Two Players", namedFrom("players"), "TwoPlayers.ids.start", "Game.OnEvent", gameOn},
+      {"Network Game", from("network"), "Network.ids.back", "Title.OnEvent", nullptr},
+      {"Network Game", from("network"), "Escape", "Title.OnEvent", nullptr},
+      {"Network Game", namedFrom("network"), "Network.ids.join", "Network.OnEvent",
+       note("Network", "Type the address of the host first.")},
+      {"Network Game", namedFrom("network"), "Network.ids.host", "Network.OnEvent", waiting("hosting")},
+      {"the wait for a player", hosting, "Network.ids.cancel", "Network.OnEvent", waiting("")},
+      {"the wait for a player", hosting, "Escape", "Network.OnEvent", waiting("")},
+      {"Records", withPlayer, "Records.ids.back", "Title.OnEvent", nullptr},
+      {"Records", withPlayer, "Escape", "Title.OnEvent", nullptr},
+      {"Records", withPlayer, "Records.ids.remove", "Records.OnEvent", asking(true)},
+      {"Remove player", asked, "Records.ids.no", "Records.OnEvent", removed(0)},
+      {"Remove player", asked, "Escape", "Records.OnEvent", removed(0)},
+      {"Remove player", asked, "Records.ids.yes", "Records.OnEvent", removed(1)},
       {"Options", from("options"), "Options.ids.back", "Title.OnEvent", nullptr},
       {"Options", from("options"), "Escape", "Title.OnEvent", nullptr},
       {"How to Play", from("help"), "HowToPlay.ids.next", "HowToPlay.OnEvent", page(2)},
@@ -167,6 +221,15 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
       {"Game over", gameOver, "GameOver.ids.again", "Game.OnEvent", gameOn},
       {"Game over", gameOver, "GameOver.ids.menu", "Title.OnEvent", nullptr},
       {"Game over", gameOver, "Escape", "Title.OnEvent", nullptr},
+      // Last, as their games go on behind the screens.
+      {"the network game", networkGame, "Game.ids.chat + 1", "Game.OnEvent",
+       [](GameScreens& t) {
+         auto* field = dynamic_cast<GUITextField*>(t.Item("Game.ids.chat + 1"));
+         ASSERT_NE(nullptr, field);
+         EXPECT_TRUE(field->IsFocused());
+       }},
+      {"the network game", networkGame, "Game.ids.draw", "Game.OnEvent",
+       [](GameScreens& t) { EXPECT_TRUE(t.host->String("tostring(Game.offered)") == "true"); }},
   };
   for (const Route& route : routes) {
     SCOPED_TRACE(std::string(route.screen) + ": " + route.control);
@@ -183,6 +246,8 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
     if (route.expect) route.expect(*this);
   }
   // Last, as it ends the program.
+  host->Run("RunGUI('StartGUI.lua')");
+  ASSERT_TRUE(host->Frame());
   Press("Title.ids.quit");
   EXPECT_FALSE(host->App()->IsRunning());
 }
@@ -217,6 +282,19 @@ TEST_F(GameScreens, EveryScreenShowsTheGamesValuesWhenMetAgain) {
        [](GameScreens& t) {
          EXPECT_TRUE(t.Checked("Options.ids.sound[1]"));
          EXPECT_TRUE(t.Checked("Options.ids.help[3]"));
+       }},
+      {"Network Game", [](GameScreens& t) { t.Click("Title.OnEvent", "Title.ids.network"); }, nullptr,
+       [](GameScreens& t) { t.host->Run("SetPlayerName('Zoe') SetJumpRequiredWhenPossible(0)"); },
+       [](GameScreens& t) {
+         EXPECT_EQ("Zoe", t.Text("Network.ids.name + 1"));
+         EXPECT_FALSE(t.Checked("Network.ids.captures"));
+       }},
+      {"Records", [](GameScreens& t) { t.Click("Title.OnEvent", "Title.ids.records"); }, nullptr,
+       [](GameScreens& t) { t.host->Run("SetPlayerName('Zed') GetPlayerAvatar()"); },
+       [](GameScreens& t) {
+         auto* list = dynamic_cast<GUIList*>(t.Item("Records.ids.list"));
+         ASSERT_NE(nullptr, list);
+         EXPECT_NE(list->GetRows().end(), std::find(list->GetRows().begin(), list->GetRows().end(), "Zed"));
        }},
       {"How to Play", [](GameScreens& t) { t.Click("Title.OnEvent", "Title.ids.help"); },
        [](GameScreens& t) { t.Click("HowToPlay.OnEvent", "HowToPlay.ids.next"); }, [](GameScreens&) {},
@@ -286,33 +364,52 @@ TEST_F(GameScreens, EachInstalledSceneBuildsTheWholeBoard) {
   }
 }
 
-// With the mouse and the keyboard: a click on the field gives it the keys, a name stops at the
-// length the game screen's strip shows whole, and Enter confirms it.
-TEST_F(GameScreens, ANameIsTypedIntoItsFieldAndStopsAtItsLength) {
+// With the mouse and the keyboard: a click on the field gives it the keys, the text stops at the
+// length its place shows whole (a name's in the game screen's strip, a chat line's in its field),
+// and Enter confirms it.
+TEST_F(GameScreens, TextIsTypedIntoItsFieldAndStopsAtItsLength) {
+  const std::string longLine(60, 'o');
   struct Case {
     const char* screen;
+    std::function<void(GameScreens&)> open;
     const char* field;
-    const char* typed;
-    const char* kept;
-    const char* confirmed;  // without the blanks around it
-    std::function<std::string(CGameSettings&)> stored;
+    std::string typed, kept;
+    std::function<void(GameScreens&)> confirmed;
+  };
+  const auto from = [](const char* button) {
+    return [button](GameScreens& t) { t.Click("Title.OnEvent", std::string("Title.ids.") + button); };
   };
   const Case cases[] = {
-      {"computer", "PlayComputer.ids.name + 1", "Bartholomew Quince", "Bartholomew ", "Bartholomew",
-       [](CGameSettings& s) { return s.GetPlayerName(); }},
-      {"players", "TwoPlayers.ids.secondName + 1", "Eve", "Eve", "Eve",
-       [](CGameSettings& s) { return s.GetHotseatName(); }},
+      {"Play the Computer", from("computer"), "PlayComputer.ids.name + 1", "Bartholomew Quince", "Bartholomew ",
+       [](GameScreens& t) { EXPECT_EQ("Bartholomew", t.Settings().GetPlayerName()); }},
+      {"Two Players", from("players"), "TwoPlayers.ids.secondName + 1", "Eve", "Eve",
+       [](GameScreens& t) { EXPECT_EQ("Eve", t.Settings().GetHotseatName()); }},
+      {"Network Game", from("network"), "Network.ids.name + 1", "Maximiliana Rose", "Maximiliana ",
+       [](GameScreens& t) { EXPECT_EQ("Maximiliana", t.Settings().GetPlayerName()); }},
+      {"the network game's chat",
+       [from](GameScreens& t) {
+         from("network")(t);
+         t.peer.emplace();
+         screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+       },
+       "Game.ids.chat + 1", longLine, longLine.substr(0, 48),
+       [longLine](GameScreens& t) {
+         nettest::Received chat;
+         ASSERT_TRUE(t.peer->WaitFor(
+             NET_CHAT, [&] { t.host->Frame(); }, &chat));
+         EXPECT_EQ("Maximiliana: " + longLine.substr(0, 48), chat.String());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screen);
-    Click("Title.OnEvent", std::string("Title.ids.") + c.screen);
+    host->Run("RunGUI('StartGUI.lua')");
+    c.open(*this);
     host->Run("ItemCommand(" + std::string(c.field) + ", 'SetString', '')");
     Press(c.field);
     TypeText(c.typed);
     EXPECT_EQ(c.kept, Text(c.field));
     PressKey(SDLK_RETURN);
-    EXPECT_EQ(c.confirmed, c.stored(Settings()));
-    Key(Screen(), 27);
+    c.confirmed(*this);
   }
 }
 

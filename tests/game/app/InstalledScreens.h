@@ -102,9 +102,10 @@ class InstalledScreens : public ::testing::Test {
     *x = int((w - width * scale) / 2 + (*x + 0.5) * scale);
     *y = int((h - height * scale) / 2 + (*y + 0.5) * scale);
   }
-  // Typed on the keyboard: text, or one key down and up.
+  // Typed on the keyboard: text a character at a time, as a keyboard sends it (an SDL text event
+  // holds at most 31 bytes), or one key down and up.
   void TypeText(const std::string& text) {
-    host->Push(testsupport::TextEvent(text.c_str()));
+    for (char c : text) host->Push(testsupport::TextEvent(std::string(1, c).c_str()));
     ASSERT_TRUE(host->Frame());
   }
   void PressKey(SDL_Keycode key) {

@@ -22,6 +22,7 @@
 #include "support/TestSupport.h"
 
 #include "InstalledScreens.h"
+#include "NetworkGame.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ class NetworkScreens : public screenstest::InstalledScreens {
   void Type(const std::string& field, const std::string& text) {
     host->Run("ItemCommand(" + field + ", 'SetString', '" + text + "')");
   }
-  std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
   std::string Waiting() { return host->String("Network.waiting or ''"); }
   CGameSettings& Settings() { return *host->App()->GetSettings(); }
   std::function<void()> Frames() {
@@ -66,14 +66,7 @@ class NetworkScreens : public screenstest::InstalledScreens {
   }
 
   // Hosting as the first side; the peer joins and completes the set-up; the game screen comes.
-  void HostAndEnterTheGame() {
-    Click("Network.OnEvent", "Network.ids.host");
-    ASSERT_TRUE(peer.socket.Connect(port));
-    ASSERT_TRUE(peer.Send(Frame(NET_HELLO)));
-    ASSERT_TRUE(peer.WaitFor(NET_SETUP, Frames()));
-    ASSERT_TRUE(peer.Send(Frame(NET_SETUPREPLY, nettest::Text("Bob") + U16(5))));
-    ASSERT_TRUE(AwaitScreen("Game.OnEvent"));
-  }
+  void HostAndEnterTheGame() { screenstest::HostForPeer(*this, peer, port); }
 
   std::optional<testsupport::SteppedClock> clock;
   int port = nettest::FreePort();
@@ -114,6 +107,19 @@ TEST_F(NetworkScreens, HostingWaitsWithTheBusyDraughtsmenAndCancelEndsIt) {
   EXPECT_FALSE(std::filesystem::exists(host->Path("games.PDN")));
   Key("Network.OnEvent", 27);
   EXPECT_EQ("Title.OnEvent", Screen());
+}
+
+// One side at a time: the first when the screen is new, the one chosen last when it comes again.
+TEST_F(NetworkScreens, OneSideIsChosenAtATime) {
+  EXPECT_TRUE(Checked("Network.ids.first"));
+  EXPECT_FALSE(Checked("Network.ids.second"));
+  Press("Network.ids.second");
+  EXPECT_FALSE(Checked("Network.ids.first"));
+  EXPECT_TRUE(Checked("Network.ids.second"));
+  Key("Network.OnEvent", 27);
+  Click("Title.OnEvent", "Title.ids.network");
+  EXPECT_FALSE(Checked("Network.ids.first"));
+  EXPECT_TRUE(Checked("Network.ids.second"));
 }
 
 TEST_F(NetworkScreens, HostingNeedsANameFirst) {
@@ -251,7 +257,6 @@ class RecordsScreen : public screenstest::InstalledScreens {
   double Data(const std::string& chart, int entry) {
     return host->Number("ItemCommand(Records.ids." + chart + ", 'GetData', " + std::to_string(entry) + ") or -1");
   }
-  std::string Text(const std::string& item) { return host->String("ItemCommand(" + item + ", 'GetString')"); }
   void Select(int row) {
     host->Run("ItemCommand(Records.ids.list, 'SetSelectedIndex', " + std::to_string(row) +
               ") Records.OnEvent(Records.ids.list, 2, 0, 0, 0, 0)");
@@ -287,7 +292,7 @@ TEST_F(RecordsScreen, ShowsEachPlayersResultsByLevelAndInAll) {
 TEST_F(RecordsScreen, RemovesAPlayerOnlyAfterAskingAndSavesTheRecords) {
   Select(1);
   Click("Records.OnEvent", "Records.ids.remove");
-  EXPECT_EQ("Remove Bob and all their records?", Text("Records.ids.text"));
+  EXPECT_EQ("Remove Bob and their records?", Text("Records.ids.text"));
   Click("Records.OnEvent", "Records.ids.no");
   EXPECT_EQ(2, host->Number("GetNumberOfPlayers()"));
   Click("Records.OnEvent", "Records.ids.remove");

@@ -1,5 +1,6 @@
 // Every installed screen at each resolution of the Options screen, headless, in the states a player
-// meets it in (a note shown, a dialog open, the longest names and texts): every text is drawn
+// meets it in (a note shown, a dialog open, the longest names and texts, a network game with a
+// scripted peer): every text is drawn
 // whole (a field draws one line and cuts what does not fit) at a readable size, no two controls or
 // texts lie over each other but a button and its own label, and everything lies on the screen and
 // on the panel it stands on.
@@ -7,17 +8,20 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "Graphics/IV9Font.h"
+#include "V9GUI/GUIChart.h"
 #include "V9GUI/GUIItem.h"
 #include "V9GUI/GUIList.h"
 #include "V9GUI/GUITextField.h"
 #include "app/CheckersApp.h"
 
 #include "InstalledScreens.h"
+#include "NetworkGame.h"
 
 namespace {
 
@@ -77,6 +81,8 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
     shown->kind = item->GetTypeName();
     shown->box = {r[0], r[1], r[2], r[3]};
     if (shown->kind == "Sprite" || shown->kind == "3DObject") return false;
+    // A chart of nothing draws nothing.
+    if (shown->kind == "Chart" && static_cast<GUIChart*>(item)->GetSum() == 0) return false;
     if (shown->kind == "Button") {
       // The lacquered body, inside the room the image leaves for the glow and the shadow.
       const double s = Scale();
@@ -165,6 +171,8 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
     Click("TwoPlayers.OnEvent", "TwoPlayers.ids.start");
     ASSERT_EQ("Game.OnEvent", Screen());
   }
+  std::optional<nettest::ScriptedPeer> peer;
+
   void StartAgainstTheComputer(int level) {
     host->Run("SetUnlockLevel(10) SetDifficultyLevel(" + std::to_string(level) + ", 1) SetPlayerName('" + kLongName +
               "')");
@@ -230,6 +238,50 @@ TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
        [](ScreenLayout& t) {
          t.StartTwoPlayers();
          t.Click("Game.OnEvent", "Game.ids.draw");
+       },
+       {bar, dialog}},
+      {"Network Game and its note",
+       [](ScreenLayout& t) {
+         t.host->Run(std::string("SetPlayerName('") + kLongName + "')");
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.Click("Network.OnEvent", "Network.ids.join");
+         ASSERT_EQ("Type the address of the host first.", t.Text("Network.ids.note"));
+         t.Type("Network.OnEvent", "Network.ids.address + 1", "192.168.100.200");
+       },
+       {kLarge}},
+      {"Network Game, waiting for a player",
+       [](ScreenLayout& t) {
+         t.host->Run(std::string("SetPlayerName('") + kLongName + "')");
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.host->App()->GetNetwork()->SetPort(nettest::FreePort());
+         t.Click("Network.OnEvent", "Network.ids.second");
+         t.Click("Network.OnEvent", "Network.ids.host");
+       },
+       {kLarge, {"Network.ids.dialog", 28, 24, 392, 208}}},
+      {"Records of long names",
+       [](ScreenLayout& t) {
+         t.host->Run(std::string("SetPlayerName('") + kLongName + "') GetPlayerAvatar() SetPlayerName('" +
+                     kOtherLongName + "') GetPlayerAvatar() SetArcadeScoreForName('" + kOtherLongName + "', 123456)");
+         t.Click("Title.OnEvent", "Title.ids.records");
+       },
+       {kLarge}},
+      {"Records, asking to remove a player",
+       [](ScreenLayout& t) {
+         t.host->Run(std::string("SetPlayerName('") + kLongName + "') GetPlayerAvatar()");
+         t.Click("Title.OnEvent", "Title.ids.records");
+         t.Click("Records.OnEvent", "Records.ids.remove");
+       },
+       {kLarge, {"Records.ids.dialog", 28, 24, 392, 208}}},
+      {"the network game, chatting, offered a draw",
+       [](ScreenLayout& t) {
+         t.host->Run(std::string("SetPlayerName('") + kLongName + "')");
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.peer.emplace();
+         screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+         t.host->Run(
+             "Game.OnEvent(Game.ids.chat + 1, 3, 0, 0, 0, 0) ItemCommand(Game.ids.chat + 1, 'SetString', "
+             "'Good luck, and may the best one win')");
+         t.host->Run("Game.OnEvent(0, 114, 0, 0, 0, 0)");
        },
        {bar, dialog}},
       {"Game over, a win that unlocks a level",
