@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,16 +20,19 @@
 
 #include "Graphics/D3DRenderer.h"
 #include "Graphics/ICamera.h"
+#include "Graphics/TextConsole.h"
 #include "app/CheckersApp.h"
 #include "app/InputState.h"
 #include "client/CheckersClient.h"
 #include "rules/RulesEngine.h"
 #include "support/AppTestHost.h"
 #include "support/PngWriter.h"
+#include "support/SteppedClock.h"
 #include "support/TestSupport.h"
 #include "support/XvfbDisplay.h"
 
 #include "InstalledScreens.h"
+#include "NetworkGame.h"
 
 namespace {
 
@@ -92,6 +96,9 @@ class Pictures : public screenstest::InstalledScreens, public ::testing::WithPar
     Start(options, GetParam().width, GetParam().height);
   }
 
+  std::optional<testsupport::SteppedClock> clock;
+  std::optional<nettest::ScriptedPeer> peer;
+
   // The mouse resting at (x, y) in 800x600 units, for a few frames.
   void Rest(int x, int y, int frames) {
     CInputState::GetInstance()->x = x * GetParam().width / 800;
@@ -150,9 +157,61 @@ TEST_P(Pictures, AWalkThroughEveryScreen) {
          t.OpenOptions();
        },
        640, 500},
-      {"how_to_play",
+      {"network",
        [](Pictures& t) {
          t.Click("Options.OnEvent", "Options.ids.back");
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.host->Run("ItemCommand(Network.ids.address + 1, 'SetString', '192.168.1.20')");
+       },
+       600, 382},
+      {"network_waiting",
+       [](Pictures& t) {
+         t.host->App()->GetNetwork()->SetPort(nettest::FreePort());
+         t.Click("Network.OnEvent", "Network.ids.host");
+       },
+       400, 358},
+      {"records",
+       [](Pictures& t) {
+         t.Click("Network.OnEvent", "Network.ids.cancel");
+         t.Click("Network.OnEvent", "Network.ids.back");
+         t.Click("Title.OnEvent", "Title.ids.records");
+       },
+       528, 496},
+      {"records_remove", [](Pictures& t) { t.Click("Records.OnEvent", "Records.ids.remove"); }, 494, 360},
+      {"network_game",
+       [](Pictures& t) {
+         t.Click("Records.OnEvent", "Records.ids.no");
+         t.Click("Records.OnEvent", "Records.ids.back");
+         t.Click("Title.OnEvent", "Title.ids.network");
+         // Frames of a twentieth of a second from here: the console's lines stay to be seen.
+         t.clock.emplace(0.05);
+         t.peer.emplace();
+         screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+         ASSERT_TRUE(t.peer->Send(nettest::ChatFrame("Bob: good luck!", 10, 200, 200, 255, 255)));
+         ASSERT_TRUE(nettest::WaitFor([&] {
+           t.host->Frame();
+           for (const CTextConsoleLine& line : t.host->App()->GetConsole()->GetLines())
+             if (line.text == "Bob: good luck!") return true;
+           return false;
+         }));
+         t.host->Run("Game.OnEvent(Game.ids.chat + 1, 3, 0, 0, 0, 0)");
+         t.TypeText("thanks, you too");
+       },
+       790, 590},
+      {"network_draw_offer",
+       [](Pictures& t) {
+         ASSERT_TRUE(t.peer->Send(nettest::Frame(NET_OFFERDRAW)));
+         ASSERT_TRUE(nettest::WaitFor([&] {
+           t.host->Frame();
+           return t.host->String("Game.dialog or ''") == "offer";
+         }));
+       },
+       306, 360},
+      {"how_to_play",
+       [](Pictures& t) {
+         t.Click("Game.OnEvent", "Game.ids.decline");
+         t.Click("Game.OnEvent", "Game.ids.menu");
+         t.Click("Game.OnEvent", "Game.ids.leave");
          t.Click("Title.OnEvent", "Title.ids.help");
        },
        488, 496},
