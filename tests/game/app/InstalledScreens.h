@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "V9GUI/GUIItem.h"
@@ -19,6 +20,13 @@
 namespace screenstest {
 
 using testsupport::AppTestHost;
+
+// A screen size, for the suites that run at several: named "<width>x<height>".
+struct Size {
+  int width, height;
+};
+inline std::string Name(const Size& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
+inline void PrintTo(const Size& size, std::ostream* out) { *out << Name(size); }
 
 class InstalledScreens : public ::testing::Test {
  public:

@@ -27,11 +27,8 @@ namespace {
 
 using testsupport::AppTestHost;
 
-struct Size {
-  int width, height;
-};
-std::string Name(const Size& size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
-void PrintTo(const Size& size, std::ostream* out) { *out << Name(size); }
+using screenstest::Name;
+using screenstest::Size;
 
 // Names as long as the set-up screens take, in wide letters.
 const char kLongName[] = "Wilhelmina M";
