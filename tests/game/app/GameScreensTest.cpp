@@ -252,6 +252,45 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
   EXPECT_FALSE(host->App()->IsRunning());
 }
 
+// On every screen hovering over a control plays the hover sound and a click the click sound.
+TEST_F(GameScreens, EveryScreenClicksAndHovers) {
+  host->Run(
+      "played = '' local play = PlaySound "
+      "PlaySound = function(name, ...) played = played .. name .. ';' return play(name, ...) end");
+  const auto from = [](const char* button) {
+    return [button](GameScreens& t) { t.Click("Title.OnEvent", std::string("Title.ids.") + button); };
+  };
+  const struct {
+    const char* handler;
+    std::function<void(GameScreens&)> open;
+  } screens[] = {
+      {"Title.OnEvent", [](GameScreens&) {}},
+      {"PlayComputer.OnEvent", from("computer")},
+      {"TwoPlayers.OnEvent", from("players")},
+      {"Network.OnEvent", from("network")},
+      {"Records.OnEvent", from("records")},
+      {"Options.OnEvent", from("options")},
+      {"HowToPlay.OnEvent", from("help")},
+      {"Game.OnEvent", [](GameScreens& t) { t.StartAgainstTheComputer(1); }},
+      {"GameOver.OnEvent",
+       [](GameScreens& t) {
+         t.StartAgainstTheComputer(1);
+         t.Lose(1);
+         t.AwaitScreen("GameOver.OnEvent");
+       }},
+  };
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(screen.handler);
+    host->Run("RunGUI('StartGUI.lua')");
+    screen.open(*this);
+    ASSERT_EQ(screen.handler, Screen());
+    host->Run("played = '' " + std::string(screen.handler) + "(0, 10, 0, 0, 0, 0)");
+    EXPECT_EQ("hover.wav;", host->String("played"));
+    host->Run("played = '' " + std::string(screen.handler) + "(0, 0, 0, 0, 0, 0)");
+    EXPECT_EQ("click.wav;", host->String("played"));
+  }
+}
+
 // A screen met again is shown again (event 5), not loaded: it shows what the game holds now, not
 // what it held the first time.
 TEST_F(GameScreens, EveryScreenShowsTheGamesValuesWhenMetAgain) {
