@@ -1,9 +1,8 @@
 // Every installed screen at each resolution of the Options screen, headless, in the states a player
 // meets it in (a note shown, a dialog open, the longest names and texts, a network game with a
-// scripted peer): every text is drawn
-// whole (a field draws one line and cuts what does not fit) at a readable size, no two controls or
-// texts lie over each other but a button and its own label, and everything lies on the screen and
-// on the panel it stands on.
+// scripted peer): every text is drawn whole (a field draws one line and cuts what does not fit) at
+// a readable size, no two controls or texts lie over each other but a button and its own label,
+// and everything lies on the screen and on the panel it stands on.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -59,11 +58,10 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
  public:
   void SetUp() override { Start(AppTestHost::Options(), GetParam().width, GetParam().height); }
 
+  // The other player of a network game.
+  std::optional<nettest::ScriptedPeer> peer;
+
   double Scale() const { return GetParam().width / 800.0; }
-  Box Units(double x0, double y0, double x1, double y1) const {
-    const double sx = GetParam().width / 800.0, sy = GetParam().height / 600.0;
-    return {int(x0 * sx), int(y0 * sy), int(x1 * sx), int(y1 * sy)};
-  }
 
   // What a player sees of an item, or false for an item drawn as a backdrop, or not at all.
   struct Shown {
@@ -168,8 +166,6 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
     Click("TwoPlayers.OnEvent", "TwoPlayers.ids.start");
     ASSERT_EQ("Game.OnEvent", Screen());
   }
-  std::optional<nettest::ScriptedPeer> peer;
-
   void StartAgainstTheComputer(int level) {
     host->Run("SetUnlockLevel(10) SetDifficultyLevel(" + std::to_string(level) + ", 1) SetPlayerName('" + kLongName +
               "')");
