@@ -50,6 +50,12 @@ function Menu.LabelledButton(id, kind, x, y, icon, label)
   Menu.Text(id + 2, label, x + 58, y + middle - 12, (kind == '' and 240 or 160) - 64, 22)
 end
 
+-- The items listed shown again, or hidden (and not to be pressed) while a dialog covers them:
+-- texts, lists and charts are drawn over every image, so a dialog's panel does not hide them.
+function Menu.Show(items, on)
+  for _, id in ipairs(items) do EnableObject(id, on and 1 or 0) end
+end
+
 -- Shown, greyed, and not to be pressed.
 function Menu.Disable(id)
   EnableObject(id, 0, 1)

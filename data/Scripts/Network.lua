@@ -43,8 +43,7 @@ Menu.Text(ids.note, '', 96, 424, 610, 19, Menu.gold)
 Menu.LabelledButton(ids.back, 'small', 232, 476, 'icon_back.png', 'Back')
 Menu.Cursor()
 
--- The screen's own labels and controls, hidden while the dialog is open: texts are drawn over
--- every image, so the dialog's panel would not cover them.
+-- The screen's own labels and controls, hidden while the dialog is open.
 local covered = {4, 5, 6, 7, ids.note}
 for _, id in ipairs({ids.name, ids.address}) do covered[#covered + 1] = id covered[#covered + 1] = id + 1 end
 for id = ids.avatar, ids.avatar + 2 do covered[#covered + 1] = id end
@@ -52,16 +51,13 @@ for id = ids.first, ids.captures + 1 do covered[#covered + 1] = id end
 for _, id in ipairs({ids.host, ids.join, ids.back}) do
   for part = 0, 2 do covered[#covered + 1] = id + part end
 end
-local function Cover(on)
-  for _, id in ipairs(covered) do EnableObject(id, on and 0 or 1) end
-end
 
 -- The waiting dialog over the screen; Network.waiting says what is awaited: 'connecting' (the
 -- join is made at the next tick, so that the dialog is drawn first), 'joined' or 'hosting'.
 local function CloseDialog()
   for _, id in ipairs({ids.dialog, ids.heading, ids.text, ids.busy}) do DeleteItem(id) end
   for part = 0, 2 do DeleteItem(ids.cancel + part) end
-  Cover(false)
+  Menu.Show(covered, true)
   Network.waiting = nil
   KillTimer()
 end
@@ -69,7 +65,7 @@ end
 local function OpenDialog(waiting, text)
   CloseDialog()
   Network.waiting = waiting
-  Cover(true)
+  Menu.Show(covered, false)
   Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
   Menu.Heading(ids.heading, 'Waiting', 340, 196, 220)
   Menu.Text(ids.text, text, 232, 250, 340, 20)

@@ -130,16 +130,12 @@ local function ShowList(row)
   ShowPlayer()
 end
 
--- The screen's own items, hidden while the question is open: texts, lists and charts are drawn
--- over every image, so the dialog's panel would not cover them.
+-- The screen's own items, hidden while the question is open.
 local covered = {4, ids.well, ids.band, ids.list, ids.name, ids.score, ids.empty, ids.byLevel, ids.totals, ids.bars,
                  ids.pie}
 for i = 1, #kinds do covered[#covered + 1] = ids.legend + i - 1 end
 for _, id in ipairs({ids.remove, ids.back}) do
   for part = 0, 2 do covered[#covered + 1] = id + part end
-end
-local function Cover(on)
-  for _, id in ipairs(covered) do EnableObject(id, on and 0 or 1) end
 end
 
 local function CloseDialog()
@@ -148,7 +144,7 @@ local function CloseDialog()
     for part = 0, 2 do DeleteItem(id + part) end
   end
   Records.confirming = nil
-  Cover(false)
+  Menu.Show(covered, true)
 end
 
 local function AskToRemove()
@@ -156,7 +152,7 @@ local function AskToRemove()
   if not name then return end
   CloseDialog()
   Records.confirming = row
-  Cover(true)
+  Menu.Show(covered, false)
   Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
   Menu.Heading(ids.heading, 'Remove player', 290, 196, 320)
   Menu.Text(ids.text, 'Remove ' .. name .. ' and their records?', 232, 256, 340, 20)
