@@ -6,11 +6,11 @@ function(quorvane_program target)
 endfunction()
 
 # A GoogleTest suite. LABELS: "gl" needs a display (run under Xvfb), "data" needs the generated
-# run folder, "threads" is also run under ThreadSanitizer. LOCKS: what its cases never share with
-# another suite's cases that name it too (game_port: the game's own port 6000).
-#   quorvane_test(NAME name SOURCES ... LIBS ... [LABELS ...] [LOCKS ...])
+# run folder, "threads" is also run under ThreadSanitizer. FILTER: the cases that are tests (a
+# GoogleTest filter; the others are run only by the suite's own cases).
+#   quorvane_test(NAME name SOURCES ... LIBS ... [LABELS ...] [FILTER expr])
 function(quorvane_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;FILTER" "SOURCES;LIBS;LABELS" ${ARGN})
   set(skip OFF)
   if(QUORVANE_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
     set(skip ON)
@@ -34,16 +34,16 @@ function(quorvane_test)
   if(NOT labels)
     set(labels unit)
   endif()
-  set(locks)
-  if(T_LOCKS)
-    set(locks RESOURCE_LOCK "${T_LOCKS}")
+  set(filter)
+  if(T_FILTER)
+    set(filter TEST_FILTER "${T_FILTER}")
   endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    ${filter}
     PROPERTIES LABELS "${labels}"
-      ENVIRONMENT "QUORVANE_TEST=1;QUORVANE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry"
-      ${locks})
+      ENVIRONMENT "QUORVANE_TEST=1;QUORVANE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
   add_dependencies(all_tests ${T_NAME})
 endfunction()
 
