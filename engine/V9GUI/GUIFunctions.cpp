@@ -160,18 +160,16 @@ int PushNextFile(lua_State* L) {
   return 1;
 }
 
-// A divisor that would make the script's coordinates infinite or undefined.
-void CheckDivisor(lua_State* L, int index, double value) {
-  if (!std::isfinite(value) || std::fabs(value) > FLT_MAX || float(value) == 0.0f)
-    luaL_argerror(L, index, "the divisor must be a finite number other than 0");
-}
+// False for a divisor that would make the script's coordinates infinite or undefined, also once it
+// is a float.
+bool UsableDivisor(double value) { return std::isfinite(value) && std::fabs(value) <= FLT_MAX && float(value) != 0.0f; }
 
 // --- The functions, in their table's order.
 
 int w_SetCoordTrans(lua_State* L) {
   const double x = LuaCheckNumber(L, 1), y = LuaCheckNumber(L, 2);
-  CheckDivisor(L, 1, x);
-  CheckDivisor(L, 2, y);
+  // Such a pair is passed over: the screen keeps the divisors it has.
+  if (!UsableDivisor(x) || !UsableDivisor(y)) return 0;
   if (UserInterface* screen = Screen()) screen->SetCoordTrans(float(x), float(y));
   return 0;
 }

@@ -50,15 +50,18 @@ class GUIFunctionsTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(GUIFunctionsTest, CoordinateDivisorsMustBeFiniteAndNotZero) {
+TEST_F(GUIFunctionsTest, CoordinateDivisorsOfZeroOrNotFiniteKeepTheOldOnesAndReportNothing) {
   host.Run("SetCoordTrans(640, -480)");
   EXPECT_EQ(screen->GetDivisorX(), 640.0f);
   EXPECT_EQ(screen->GetDivisorY(), -480.0f);
+  // 1e-50 is 0 as a float and 1e39 is beyond the largest one.
   for (const char* call : {"SetCoordTrans(0, 600)", "SetCoordTrans(800, 0/0)", "SetCoordTrans(1/0, 600)",
-                           "SetCoordTrans(800, -1/0)", "SetCoordTrans(1e-50, 600)", "SetCoordTrans(800, 1e39)"}) {
+                           "SetCoordTrans(800, -1/0)", "SetCoordTrans(1e-50, 600)", "SetCoordTrans(800, 1e39)",
+                           "SetCoordTrans(-0, -0)"}) {
     SCOPED_TRACE(call);
-    EXPECT_NE(Error(call).find("the divisor must be a finite number other than 0"), std::string::npos);
-    EXPECT_EQ(screen->GetDivisorX(), 640.0f);  // unchanged
+    EXPECT_EQ(Error(std::string("after = nil ") + call + " after = 1"), "");
+    EXPECT_EQ(host.String("after"), "1");  // the script goes on
+    EXPECT_EQ(screen->GetDivisorX(), 640.0f);
     EXPECT_EQ(screen->GetDivisorY(), -480.0f);
   }
 }
