@@ -172,7 +172,7 @@ void GUIChart::WriteBoxIndices(uint16_t out[36]) {
   std::copy(kBox, kBox + 36, out);
 }
 
-bool GUIChart::Counts(float value) { return value > 0 && std::isfinite(value); }
+bool GUIChart::Counts(float value) { return value >= 0 && std::isfinite(value); }
 
 int GUIChart::SetTitle(lua_State* L) {
   m_title = LuaCheckString(L, 3);
@@ -367,6 +367,7 @@ bool GUIChart::BuildBar() {
   const float width = float(int64_t(m_rect[2]) - m_rect[0]), height = float(int64_t(m_rect[3]) - m_rect[1]);
   const float maxHeight = height * 0.4f;
   const float barWidth = (width * 0.5f / float(m_entries.size())) * 0.75f;
+  // Above 0 either way: a chart is built only with a total, so its largest value is above 0.
   const float scale = m_chartHeight > 0 ? m_chartHeight : m_maximum;
   int slot = 0;  // every entry has its slot, also one whose value takes no part
   for (auto& item : m_entries) {

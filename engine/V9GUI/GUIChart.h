@@ -70,7 +70,8 @@ class GUIChart : public GUIItem {
   int32_t SegmentCount(float value) const;
   // The 36 indices of a box of 16 vertices (8 corners in the data colour, then 8 shaded).
   static void WriteBoxIndices(uint16_t out[36]);
-  // Values that take part: positive and finite.
+  // Values that take part: 0 or more and finite. An entry of 0 is drawn as a slice of one segment
+  // without width or a flat box, with its label.
   static bool Counts(float value);
 
  private:

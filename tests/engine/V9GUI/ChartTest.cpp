@@ -279,27 +279,150 @@ TEST_F(ChartTest, AChartWithoutDivisionsDrawsASmoothPie) {
   EXPECT_EQ(Entry(1).vertexCount, 3 * (37 + 2));
 }
 
-TEST_F(ChartTest, ValuesThatAreNotPositiveAndFiniteTakeNoPart) {
+TEST_F(ChartTest, ValuesThatAreNegativeOrNotFiniteTakeNoPart) {
   host.Run(
       "ItemCommand(1, 'SetDivisions', 4) ItemCommand(1, 'SetData', 1, 2) ItemCommand(1, 'SetData', 2, -1) "
       "ItemCommand(1, 'SetData', 3, 0/0) ItemCommand(1, 'SetData', 4, 1/0) ItemCommand(1, 'SetData', 5, 0) "
       "ItemCommand(1, 'SetData', 6, 2) ItemCommand(1, 'SetData', 7, -1/0)");
   ASSERT_TRUE(Build());
   EXPECT_EQ(chart->GetSum(), 4.0);
-  for (int32_t index : {2, 3, 4, 5, 7}) {
+  for (int32_t index : {2, 3, 4, 7}) {
     SCOPED_TRACE(index);
     EXPECT_EQ(Entry(index).vertices, nullptr);
   }
+  EXPECT_NE(Entry(5).vertices, nullptr);  // 0 takes part, without width
   // Slice 6 is the second half: its rim starts at pi.
   const std::vector<Vertex> v = Read(Entry(6).vertices);
   EXPECT_NEAR(v[Entry(6).vertexCount / 3 - 1].x, -kRadius, 1e-3);
   chart->Render();
-  EXPECT_EQ(font.TakeDrawn().size(), 2u);
+  EXPECT_EQ(font.TakeDrawn().size(), 3u);
 
   // In a bar chart every entry keeps its slot.
   host.Run("ItemCommand(1, 'SetType', 'Bar')");
   ASSERT_TRUE(Build());
   EXPECT_NEAR(Read(Entry(6).vertices)[0].x, 5 * (200 * 0.5f / 7 * 0.75f) * 1.3333334f - 50, 1e-3);
+}
+
+// An entry of 0 is a slice of one segment at the angle where it stands, its rim and both walls on
+// that one radius, or a flat box in its slot; it is drawn with its label in its place.
+TEST_F(ChartTest, AnEntryOfZeroIsASliceWithoutWidthOrAFlatBoxWithItsLabel) {
+  const struct {
+    const char* data;
+    int32_t zero;  // the entry of 0, labelled "z"
+    double angle;  // where its slice stands
+    float offset, thickness;
+    size_t slices;  // drawn, the entry of 0 among them
+  } slices[] = {
+      {"ItemCommand(1, 'SetData', 1, 0) ItemCommand(1, 'SetData', 2, 4)", 1, 0, 0, 0, 2},
+      {"ItemCommand(1, 'SetData', 1, 1) ItemCommand(1, 'SetData', 2, 0) ItemCommand(1, 'SetData', 3, 1)", 2, kPi, 0, 0,
+       3},
+      {"ItemCommand(1, 'SetData', 1, 4) ItemCommand(1, 'SetData', 2, 0)", 2, 2 * kPi, 0, 0, 2},
+      {"ItemCommand(1, 'SetData', 1, 1) ItemCommand(1, 'SetData', 2, 0) ItemCommand(1, 'SetData', 3, 7) "
+       "ItemCommand(1, 'SetOffset', 2, 10) ItemCommand(1, 'SetThickness', 2, 5)",
+       2, kPi / 4, 10, 5, 3},
+  };
+  const uint32_t data = 0xFFC86432, shaded = 0xFF643219;
+  for (const auto& c : slices) {
+    SCOPED_TRACE(c.data);
+    host.Run(std::string("ItemCommand(1, 'ClearData') ItemCommand(1, 'SetDivisions', 8) ") + c.data +
+             " ItemCommand(1, 'SetLabel', " + std::to_string(c.zero) + ", 'z') ItemCommand(1, 'SetDataColor', " +
+             std::to_string(c.zero) + ", 200, 100, 50)");
+    ASSERT_TRUE(Build());
+    const GUIChartEntry& zero = Entry(c.zero);
+    ASSERT_NE(zero.vertices, nullptr);
+    EXPECT_EQ(zero.vertexCount, 9);  // trunc(0 x 8 + 1) = 1 segment
+    const float cx = float(std::cos(c.angle)) * c.offset, cz = float(std::sin(c.angle)) * c.offset;
+    const float px = cx + float(std::cos(c.angle)) * kRadius, pz = cz + float(std::sin(c.angle)) * kRadius;
+    std::vector<Vertex> expected;
+    for (auto [y, colour] : {std::pair{c.thickness, data}, {c.thickness, shaded}, {0.0f, shaded}})
+      expected.insert(expected.end(), {{cx, y, cz, colour}, {px, y, pz, colour}, {px, y, pz, colour}});
+    ExpectVertices(Read(zero.vertices), expected);
+    EXPECT_EQ(Read(zero.indices).size(), 24u);
+    EXPECT_EQ(Read(zero.outline).size(), 14u);
+    EXPECT_NEAR(zero.placement[0], c.angle, 1e-5);
+    EXPECT_NEAR(zero.placement[1], 50.0f + c.offset, 1e-4);
+
+    // The label at the slice's angle turned half round; left of the centre it ends there.
+    D3D8ClearJournal();
+    EXPECT_TRUE(chart->Render());
+    EXPECT_EQ(D3D8JournalMatching("DrawIndexedPrimitive(TRIANGLELIST").size(), c.slices);
+    double x = 200 + std::cos(kPi + c.angle) * (50 + c.offset);
+    if (x < 200 - 1e-3) x -= RecordingFont::kGlyphWidth;
+    const double y = 600 - (450 + std::sin(kPi + c.angle) * (50 + c.offset)) - 5;
+    bool drawn = false;
+    for (const RecordingFont::Text& t : font.TakeDrawn()) {
+      if (t.text != "z") continue;
+      drawn = true;
+      EXPECT_NEAR(t.x, x, 1.0);
+      EXPECT_NEAR(t.y, y, 1.0);
+    }
+    EXPECT_TRUE(drawn);
+  }
+
+  // Bars: 200 wide, 100 high; a full bar is 40, a slot 4/3 of a bar of 200 x 0.5 / count x 3/4.
+  const struct {
+    const char* data;
+    int32_t zero;
+    int slot, count;
+  } bars[] = {
+      {"ItemCommand(1, 'SetData', 0, 0) ItemCommand(1, 'SetData', 1, 4)", 0, 0, 2},
+      {"ItemCommand(1, 'SetData', 0, 4) ItemCommand(1, 'SetData', 1, 0) ItemCommand(1, 'SetData', 2, 2) "
+       "ItemCommand(1, 'SetChartHeight', 8)",
+       1, 1, 3},
+  };
+  for (const auto& c : bars) {
+    SCOPED_TRACE(c.data);
+    host.Run(std::string("ItemCommand(1, 'ClearData') ItemCommand(1, 'SetType', 'Bar') ") + c.data +
+             " ItemCommand(1, 'SetLabel', " + std::to_string(c.zero) + ", 'z') ItemCommand(1, 'SetThickness', " +
+             std::to_string(c.zero) + ", 6) ItemCommand(1, 'SetDataColor', " + std::to_string(c.zero) +
+             ", 200, 100, 50)");
+    ASSERT_TRUE(Build());
+    const GUIChartEntry& zero = Entry(c.zero);
+    ASSERT_NE(zero.vertices, nullptr);
+    const float bar = 200 * 0.5f / float(c.count) * 0.75f;
+    const float x0 = float(c.slot) * bar * 1.3333334f - 50, x1 = x0 + bar;
+    const float q[8][3] = {{x0, 0, 0}, {x1, 0, 0}, {x0, 0, 0}, {x1, 0, 0},
+                           {x0, 0, 6}, {x1, 0, 6}, {x0, 0, 6}, {x1, 0, 6}};
+    std::vector<Vertex> box;
+    for (uint32_t colour : {data, shaded})
+      for (const auto& p : q) box.push_back({p[0], p[1], p[2], colour});
+    ExpectVertices(Read(zero.vertices), box);
+    EXPECT_EQ(Read(zero.outline).size(), 24u);
+    EXPECT_EQ(Read(zero.indices).size(), 36u);
+    EXPECT_NEAR(zero.placement[0], -40.0f / 3, 1e-4);
+    EXPECT_NEAR(zero.placement[1], x0, 1e-4);
+
+    D3D8ClearJournal();
+    EXPECT_TRUE(chart->Render());
+    EXPECT_EQ(D3D8JournalMatching("DrawIndexedPrimitive(TRIANGLELIST").size(), size_t(c.count));
+    bool drawn = false;
+    for (const RecordingFont::Text& t : font.TakeDrawn()) {
+      if (t.text != "z") continue;
+      drawn = true;
+      EXPECT_EQ(t.x, int(200 + x0));
+      EXPECT_EQ(t.y, int(600 - (450 - 40.0f / 3) - 5));
+    }
+    EXPECT_TRUE(drawn);
+  }
+}
+
+// With every entry 0 there is no total to share out or to scale to: nothing is drawn, neither what
+// was built before nor a label, in either type.
+TEST_F(ChartTest, WhenEveryEntryIsZeroNothingIsDrawn) {
+  for (const char* type : {"Pie", "Bar"}) {
+    SCOPED_TRACE(type);
+    host.Run(std::string("ItemCommand(1, 'ClearData') ItemCommand(1, 'SetType', '") + type +
+             "') ItemCommand(1, 'SetData', 1, 3) ItemCommand(1, 'SetData', 2, 1) ItemCommand(1, 'SetLabel', 1, 'a')");
+    ASSERT_TRUE(Build());
+    host.Run("ItemCommand(1, 'SetData', 1, 0) ItemCommand(1, 'SetData', 2, 0)");
+    EXPECT_TRUE(Build());
+    EXPECT_EQ(chart->GetSum(), 0.0);
+    D3D8ClearJournal();
+    EXPECT_FALSE(chart->Render());
+    EXPECT_TRUE(D3D8JournalMatching("DrawIndexedPrimitive").empty());
+    EXPECT_TRUE(D3D8JournalMatching("DrawPrimitive(LINELIST").empty());
+    EXPECT_TRUE(font.TakeDrawn().empty());
+  }
 }
 
 TEST_F(ChartTest, SegmentCountsStayWithinSixteenBitIndicesAndAboveZero) {

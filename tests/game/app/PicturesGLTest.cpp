@@ -2,13 +2,15 @@
 // every screen as a player meets it (screen_<name>_<size>.png), each page of How to Play
 // (howto_<page>_<size>.png) and a game's start in the room (room_<size>.png), saved in
 // build/screenshots for looking at them, and checked where a fault would show: every screen and
-// every page differs from the others, and the room's board stands lit in the middle of the screen
-// with the dark room round it.
+// every page differs from the others, the records' bars carry every level's number, and the room's
+// board stands lit in the middle of the screen with the dark room round it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,10 +22,13 @@
 
 #include "Graphics/D3DRenderer.h"
 #include "Graphics/ICamera.h"
+#include "Graphics/IV9Font.h"
 #include "Graphics/TextConsole.h"
+#include "V9GUI/GUIChart.h"
 #include "app/CheckersApp.h"
 #include "app/InputState.h"
 #include "client/CheckersClient.h"
+#include "records/Scores.h"
 #include "rules/RulesEngine.h"
 #include "support/AppTestHost.h"
 #include "support/PngWriter.h"
@@ -58,6 +63,20 @@ struct Picture {
     std::error_code error;
     std::filesystem::create_directories(QUORVANE_SCREENSHOT_DIR, error);
     return testsupport::WritePng(std::string(QUORVANE_SCREENSHOT_DIR) + "/" + file, pixels, width, height);
+  }
+  // Pixels of the rectangle, given in pixels, within 48 of the colour in each of red, green and blue.
+  int CountNear(int x0, int y0, int x1, int y1, uint32_t rgb) const {
+    const auto near = [](uint32_t a, uint32_t b, int shift) {
+      return std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) <= 48;
+    };
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
+      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) {
+        const uint32_t p = pixels[size_t(y) * width + x];
+        if (near(p, rgb, 16) && near(p, rgb, 8) && near(p, rgb, 0)) ++n;
+      }
+    }
+    return n;
   }
   // Mean brightness (0..255) of the rectangle given in 800x600 units.
   double Brightness(int x0, int y0, int x1, int y1) const {
@@ -342,6 +361,45 @@ TEST_P(Pictures, EachPageOfHowToPlay) {
       EXPECT_NE(shown[a].Brightness(88, 128, 388, 428), shown[b].Brightness(88, 128, 388, 428));
       EXPECT_NE(shown[a].Brightness(412, 172, 712, 440), shown[b].Brightness(412, 172, 712, 440));
     }
+  }
+}
+
+// Every level's number stands under its bars in the records' ivory, also under a level without
+// losses (the number's own bar, the middle one, is flat then) and one without any game.
+TEST_P(Pictures, TheRecordsNameEveryLevelUnderItsBars) {
+  CScores& scores = *GetScores();
+  // Wins and a loss at level 1, only a win at level 2, only a draw at level 3, nothing above.
+  scores.AddResultVsComputer("Ann", 1, 1);
+  scores.AddResultVsComputer("Ann", -1, 1);
+  scores.AddResultVsComputer("Ann", 1, 2);
+  scores.AddResultVsComputer("Ann", 0, 3);
+  Click("Title.OnEvent", "Title.ids.records");
+  ASSERT_EQ("Records.OnEvent", Screen());
+  Rest(790, 590, 15);
+  Picture picture;
+  ASSERT_TRUE(picture.Read());
+  EXPECT_TRUE(picture.Save("records_levels_" + Name(GetParam()) + ".png"));
+
+  // Where the bar chart puts the label of entry i (from 0, of 30, in index order): at the left
+  // edge of its bar, a third of the full bar height below the chart's middle line.
+  auto* chart = dynamic_cast<GUIChart*>(Item("Records.ids.bars"));
+  ASSERT_NE(nullptr, chart);
+  ASSERT_NE(nullptr, chart->GetFont());
+  const int32_t* r = chart->GetRect();
+  const int width = r[2] - r[0], height = r[3] - r[1];
+  const float cx = float(r[0] + width / 2), cy = float(r[1] + height / 2);
+  const float barWidth = width * 0.5f / 30 * 0.75f, line = float(chart->GetFont()->GetHeight());
+  const uint32_t ivory = 0xF6EBCF;
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    const std::string label = std::to_string(level);
+    int labelWidth = 0, labelHeight = 0;
+    ASSERT_TRUE(chart->GetFont()->MeasureText(label.c_str(), &labelWidth, &labelHeight));
+    const int i = (level - 1) * 3 + 1;  // the losses, the middle bar
+    const int x = int(cx + i * barWidth * 1.3333334f - width * 0.25f);
+    const int y = int(cy + height * 0.4f / 3 - line * 0.5f);
+    EXPECT_GE(picture.CountNear(x, y, x + labelWidth + 1, y + int(line) + 1, ivory), 2 * GetParam().width / 800)
+        << "at (" << x << ", " << y << ")";
   }
 }
 
