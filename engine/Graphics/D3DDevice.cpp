@@ -117,7 +117,7 @@ bool D3DDevice::BuildPresentParameters(const DisplaySettings& settings, D3DPRESE
   return true;
 }
 
-bool D3DDevice::Create(HWND window, const DisplaySettings& settings) {
+bool D3DDevice::Create(HWND window, const DisplaySettings& settings, bool failureBox) {
   D3DADAPTER_IDENTIFIER8 identifier = {};
   m_direct3d->GetAdapterIdentifier(D3DADAPTER_DEFAULT, 0, &identifier);
   identifier.Driver[sizeof identifier.Driver - 1] = '\0';
@@ -176,7 +176,7 @@ bool D3DDevice::Create(HWND window, const DisplaySettings& settings) {
   if (FAILED(result)) {
     Log(log, "Failed(0x%x) Giving up!\n", unsigned(result));
     m_device = nullptr;
-    MessageBoxA(window, "Could not initialize Graphics system", kCaption, MB_OK);
+    if (failureBox) MessageBoxA(window, "Could not initialize Graphics system", kCaption, MB_OK);
     if (log) std::fclose(log);
     return false;
   }

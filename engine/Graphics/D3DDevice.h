@@ -16,7 +16,8 @@ class D3DDevice {
   D3DDevice(const D3DDevice&) = delete;
   D3DDevice& operator=(const D3DDevice&) = delete;
 
-  bool Create(HWND window, const DisplaySettings& settings);
+  // Without failureBox a device that cannot be made is only logged.
+  bool Create(HWND window, const DisplaySettings& settings, bool failureBox);
   // A new display mode without multisampling; on refusal the mode in force is restored.
   bool Reset(const DisplaySettings& settings);
   bool Release();

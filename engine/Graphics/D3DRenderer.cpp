@@ -113,13 +113,13 @@ bool D3DRenderer::Init(const WindowInfo* window, const DisplaySettings* settings
   m_window = window ? window->window : nullptr;
   m_direct3d = Direct3DCreate8(D3D_SDK_VERSION);
   if (!m_direct3d) {
-    MessageBoxA(m_window, "Could not initialize Direct3D", kCaption, MB_OK);
+    if (m_failureBoxes) MessageBoxA(m_window, "Could not initialize Direct3D", kCaption, MB_OK);
     return false;
   }
 
   m_context = new D3DDevice(m_direct3d);
-  if (!m_context->Create(m_window, *settings)) {
-    MessageBoxA(m_window, "Could not initialize graphics device", kCaption, MB_OK);
+  if (!m_context->Create(m_window, *settings, m_failureBoxes)) {
+    if (m_failureBoxes) MessageBoxA(m_window, "Could not initialize graphics device", kCaption, MB_OK);
     ReleaseDevice();
     return false;
   }
@@ -131,6 +131,11 @@ bool D3DRenderer::Init(const WindowInfo* window, const DisplaySettings* settings
   ApplyDefaultStates();
   SetCullMode(m_cullMode);
   m_initialised = true;
+  return true;
+}
+
+bool D3DRenderer::SetFailureBoxes(bool show) {
+  m_failureBoxes = show;
   return true;
 }
 

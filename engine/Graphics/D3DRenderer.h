@@ -17,6 +17,7 @@ class D3DRenderer final : public IGraphicsRenderer, public Singleton<D3DRenderer
   ~D3DRenderer();
 
   bool Init(const WindowInfo* window, const DisplaySettings* settings) override;
+  bool SetFailureBoxes(bool show) override;
   bool Shutdown() override;
   bool ReleaseAllTextures() override;
   bool ChangeDisplaySettings(const DisplaySettings* settings) override;
@@ -98,6 +99,7 @@ class D3DRenderer final : public IGraphicsRenderer, public Singleton<D3DRenderer
   bool PrepareDraw(IVertexBuffer* vertices);
 
   bool m_initialised = false;
+  bool m_failureBoxes = true;
   HWND m_window = nullptr;
   IDirect3D8* m_direct3d = nullptr;
   IDirect3DDevice8* m_device = nullptr;

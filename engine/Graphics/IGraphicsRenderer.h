@@ -70,6 +70,9 @@ enum : CullMode { CULL_NONE = 0, CULL_CLOCKWISE = 1, CULL_COUNTERCLOCKWISE = 2 }
 class IGraphicsRenderer {
  public:
   virtual bool Init(const WindowInfo* window, const DisplaySettings* settings) = 0;
+  // Whether a failed Init tells the user with its "Graphics Error!" boxes (it does until told
+  // otherwise): a caller with other settings still to try may keep them for its last attempt.
+  virtual bool SetFailureBoxes(bool show) = 0;
   virtual bool Shutdown() = 0;
   virtual bool ReleaseAllTextures() = 0;
   virtual bool ChangeDisplaySettings(const DisplaySettings* settings) = 0;

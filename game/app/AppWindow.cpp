@@ -46,6 +46,40 @@ bool CCheckersApp::CreateAppWindow() {
 }
 
 bool CCheckersApp::CreateRenderer() {
+  m_renderer = GetRenderer();
+  if (!m_renderer) return false;
+  const WindowInfo window = {m_instance, m_window};
+  const int32_t requestedDepth = m_colourDepth;
+  const bool atDefault = m_screenWidth == kDefaultScreenWidth && m_screenHeight == kDefaultScreenHeight;
+  // No device opens a screen without width or height.
+  bool created = false;
+  if (m_screenWidth != 0 && m_screenHeight != 0) {
+    // With the default size still to try, a stored size that fails tells the user nothing.
+    m_renderer->SetFailureBoxes(atDefault);
+    created = StartRenderer(window);
+    m_renderer->SetFailureBoxes(true);
+  }
+  if (!created && !atDefault) {
+    char line[128];
+    std::snprintf(line, sizeof line, "Screen size %ux%u gives no renderer: attempting the default of %ux%u...\n",
+                  unsigned(m_screenWidth), unsigned(m_screenHeight), unsigned(kDefaultScreenWidth),
+                  unsigned(kDefaultScreenHeight));
+    OutputDebugStringA(line);
+    m_screenWidth = kDefaultScreenWidth;
+    m_screenHeight = kDefaultScreenHeight;
+    m_colourDepth = requestedDepth;
+    created = StartRenderer(window);
+  }
+  if (!created) {
+    DestroyRenderer();
+    m_renderer = nullptr;
+    return false;
+  }
+  m_screenSizeOpened = true;
+  return true;
+}
+
+bool CCheckersApp::StartRenderer(const WindowInfo& window) {
   DisplaySettings settings;
   settings.width = m_screenWidth;
   settings.height = m_screenHeight;
@@ -53,10 +87,7 @@ bool CCheckersApp::CreateRenderer() {
   settings.windowed = false;
   settings.stencil = true;
   settings.showCursor = true;
-  const WindowInfo window = {m_instance, m_window};
 
-  m_renderer = GetRenderer();
-  if (!m_renderer) return false;
   DebugLine("Creating renderer at requested bit depth of %dbpp...", m_colourDepth);
   bool created = m_renderer->Init(&window, &settings);
   if (!created) {
@@ -74,8 +105,6 @@ bool CCheckersApp::CreateRenderer() {
   }
   if (!created) {
     OutputDebugStringA(" Failed\n");
-    DestroyRenderer();
-    m_renderer = nullptr;
     return false;
   }
   OutputDebugStringA(" Success!\n");

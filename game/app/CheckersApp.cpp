@@ -88,8 +88,11 @@ CCheckersApp::CCheckersApp() {
 }
 
 CCheckersApp::~CCheckersApp() {
-  RegistryWriteInt("SCREENWIDTH", m_screenWidth);
-  RegistryWriteInt("SCREENHEIGHT", m_screenHeight);
+  // A size no renderer opened is never stored: the registry keeps what it held.
+  if (m_screenSizeOpened) {
+    RegistryWriteInt("SCREENWIDTH", m_screenWidth);
+    RegistryWriteInt("SCREENHEIGHT", m_screenHeight);
+  }
   RegistryWriteInt("DISPBITDEPTH", DWORD(m_colourDepth));
   RegistryWriteInt("SFX", m_effects ? 1 : 0);
   RegistryWriteInt("SOUNDVOL", DWORD(m_soundLevel));

@@ -25,11 +25,15 @@ class CTextConsole;
 class IGraphicsRenderer;
 class IMusic;
 class ISoundSystem;
+struct WindowInfo;
 
 class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
  public:
   // The window class and the window's title.
   static constexpr char kWindowClass[] = "V9Checkers";
+  // The screen size without a stored one, and the one tried when the stored size gives no renderer.
+  static constexpr uint16_t kDefaultScreenWidth = 800;
+  static constexpr uint16_t kDefaultScreenHeight = 600;
 
   // The application, constructed (not started) when there is none yet.
   static CCheckersApp* GetInstance();
@@ -77,6 +81,7 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
 
   // The window and the display modes.
   bool CreateAppWindow();
+  // At the stored screen size, or, when that gives no renderer, at the default size.
   bool CreateRenderer();
   // 16 or 32 bits per pixel; any other depth resets the device in its current mode.
   bool ApplyDisplayMode(int32_t bits);
@@ -117,6 +122,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
  private:
   friend LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+  // The three attempts at the screen size in force: with stencil, without, at 16 bits.
+  bool StartRenderer(const WindowInfo& window);
   void ApplySoundLevel();
   void ApplyMusicLevel();
   void OpenLua();
@@ -137,14 +144,17 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   CRulesEngine* m_engine = nullptr;
   lua_State* m_lua = nullptr;
   CTextConsole* m_console = nullptr;
-  int32_t m_soundLevel = 3;       // SOUNDVOL
-  int32_t m_musicLevel = 3;       // MUSICVOL
-  uint16_t m_screenWidth = 800;   // SCREENWIDTH, low 16 bits
-  uint16_t m_screenHeight = 600;  // SCREENHEIGHT, low 16 bits
-  int32_t m_colourDepth = 32;     // DISPBITDEPTH: 32, or 16-bit colour for any other value
-  uint8_t m_effects = 1;          // SFX
+  int32_t m_soundLevel = 3;                        // SOUNDVOL
+  int32_t m_musicLevel = 3;                        // MUSICVOL
+  uint16_t m_screenWidth = kDefaultScreenWidth;    // SCREENWIDTH, low 16 bits
+  uint16_t m_screenHeight = kDefaultScreenHeight;  // SCREENHEIGHT, low 16 bits
+  int32_t m_colourDepth = 32;                      // DISPBITDEPTH: 32, or 16-bit colour for any other value
+  uint8_t m_effects = 1;                           // SFX
   uint8_t m_networkGame = 0;
   bool m_startingGame = false;  // StartGame is setting up a game
+
+  // Only a screen size the renderer opened is stored.
+  bool m_screenSizeOpened = false;
 
   // What the destructor must give back besides the parts above.
   bool m_classRegistered = false;

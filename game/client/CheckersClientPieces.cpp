@@ -17,8 +17,7 @@ void CCheckersClient::PutInReserve(CPiece* piece) {
   piece->SetActingPieceType(type);
   BoardSpot* spot = FindFreeReserveSpot(type);
   if (!spot) return;
-  piece->SetPosition(&spot->position);
-  spot->piece = piece;
+  piece->StandOn(spot);
 }
 
 CPiece* CCheckersClient::TakeFromReserve(int32_t type) {
@@ -69,10 +68,7 @@ void CCheckersClient::SyncPieces() {
       const int32_t code = m_engine ? m_engine->GetPieceAt(row, column) : -1;
       if (code == -1) continue;
       BoardSpot& square = m_squares[row * 8 + column];
-      if (CPiece* piece = TakeFromReserve(code)) {
-        square.piece = piece;
-        piece->SetPosition(&square.position);
-      }
+      if (CPiece* piece = TakeFromReserve(code)) piece->StandOn(&square);
     }
   }
   ResetSelection();

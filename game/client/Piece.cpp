@@ -109,6 +109,13 @@ void CPiece::StopMove() {
   m_to = nullptr;
 }
 
+void CPiece::StandOn(BoardSpot* spot) {
+  StopMove();
+  spot->piece = this;
+  SetPosition(&spot->position);
+  SetRotation(Vector3());  // a captured piece may be caught mid-tumble
+}
+
 Vector3 CPiece::PathPoint(float f) const {
   const Vector3& a = m_from->position;
   const Vector3& b = m_to->position;
@@ -125,16 +132,11 @@ void CPiece::Update(float dt) {
   }
 
   BoardSpot* to = m_to;
-  SetPosition(&to->position);
-  m_rotation = Vector3();
-  m_dirty = 1;
-  to->piece = this;
+  StandOn(to);
   PostDoneMove();
   int32_t type = m_baseType;
   if (!to->IsReserve())
     type = m_engine ? m_engine->GetPieceAt(static_cast<int8_t>(to->row), static_cast<int8_t>(to->column)) : -1;
-  m_from = nullptr;
-  m_to = nullptr;
   // A man that reached the far row shows the king; a captured king goes back as a man.
   if (type != -1) SetActingPieceType(type);
 }

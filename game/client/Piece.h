@@ -54,6 +54,9 @@ class CPiece : public CGameObject {
   bool StartMove(BoardSpot* from, BoardSpot* to, int32_t kind);
   // Ends the move where the piece is, without the arrival.
   void StopMove();
+  // The piece takes its place on the spot, at rest and upright: the end of every move, and how
+  // the client sets its pieces down when it rebuilds the board, whatever they were doing.
+  void StandOn(BoardSpot* spot);
   void UpdateMoveAnimation();
   bool MatchesDoneMove(CMessage* doneMove);
 

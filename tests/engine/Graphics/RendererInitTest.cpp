@@ -285,6 +285,40 @@ TEST(RendererInitTest, MissingDirect3DShowsABoxAndWritesNoLog) {
   EXPECT_FALSE(fixture.Instance()->IsInitialised());
 }
 
+// A caller with other settings to try turns the boxes off: the failure is then only logged, and
+// the boxes come back once it turns them on again.
+TEST(RendererInitTest, WithoutFailureBoxesAFailedInitShowsNothing) {
+  struct Case {
+    const char* name;
+    bool noDirect3D;
+    std::vector<std::string> boxes;  // shown with the boxes on
+  };
+  const Case cases[] = {
+      {"no Direct3D", true, {"Graphics Error!: Could not initialize Direct3D"}},
+      {"no device",
+       false,
+       {"Graphics Error!: Could not initialize Graphics system",
+        "Graphics Error!: Could not initialize graphics device"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    D3D8RecordingConfig config;
+    config.failDirect3DCreate = c.noDirect3D;
+    config.adapter.displayFormats = {};
+    RendererFixture fixture(config);
+    EXPECT_TRUE(fixture.renderer->SetFailureBoxes(false));
+    EXPECT_FALSE(fixture.Init(FullScreenSettings()));
+    EXPECT_TRUE(fixture.boxes.empty());
+    if (!c.noDirect3D) {
+      EXPECT_TRUE(Contains(fixture.Log(), ") Giving up!\n"));
+    }
+
+    EXPECT_TRUE(fixture.renderer->SetFailureBoxes(true));
+    EXPECT_FALSE(fixture.Init(FullScreenSettings()));
+    EXPECT_EQ(c.boxes, fixture.boxes);
+  }
+}
+
 TEST(RendererInitTest, SecondInitIsRefusedAndChangesNothing) {
   StartedRenderer fixture;
   const int live = D3D8LiveObjectCount();

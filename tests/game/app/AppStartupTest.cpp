@@ -280,6 +280,118 @@ TEST(AppStartup, AResolutionLargerThanTheDesktopStarts) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+// The sizes of the devices asked for, in order ("1280x1024", "800x600", ...).
+std::vector<std::string> CreatedSizes() {
+  std::vector<std::string> sizes;
+  for (const std::string& line : D3D8JournalMatching("CreateDevice(")) {
+    const size_t open = line.find('{');
+    sizes.push_back(line.substr(open + 1, line.find(' ', open) - open - 1));
+  }
+  return sizes;
+}
+
+// The device refuses every creation at that size ("1280x1024"), in hardware and in software.
+void RefuseSize(const std::string& size) {
+  for (const char* processing : {"HARDWARE", "SOFTWARE"})
+    D3D8InjectFault(std::string("CreateDevice(0, HAL, ") + processing + "_VERTEXPROCESSING, {" + size + " ", E_FAIL,
+                    -1);
+}
+
+const char kFallbackLine[] = "gives no renderer: attempting the default of 800x600...\n";
+
+struct StoredSizeCase {
+  const char* name;
+  DWORD width, height;  // as stored
+  const char* refused;  // a size the device refuses, or null
+  int storedAttempts;   // devices asked for at the stored size before the default
+  uint32_t openedWidth, openedHeight;
+};
+
+// A stored size that gives no renderer (a side of 0 in its low 16 bits, beyond the device, or
+// refused by it) falls back to 800 x 600 after its own three attempts, quietly, at the depth
+// asked for; the size opened is the one stored, so the next start opens at once.
+TEST(AppStartup, AStoredSizeThatGivesNoRendererStartsAtTheDefaultAndStoresIt) {
+  const StoredSizeCase cases[] = {
+      {"width 0", 0, 768, nullptr, 0, 800, 600},
+      {"height 0", 1024, 0, nullptr, 0, 800, 600},
+      {"width 65536, 0 in its low bits", 65536, 768, nullptr, 0, 800, 600},
+      {"both 65536", 65536, 65536, nullptr, 0, 800, 600},
+      {"width 65535, beyond the device", 65535, 768, nullptr, 6, 800, 600},
+      {"1280 x 1024 refused by the device", 1280, 1024, "1280x1024", 6, 800, 600},
+      // The low bits give a size the device opens: no fallback.
+      {"width 65536 + 1024", 65536 + 1024, 768, nullptr, 0, 1024, 768},
+      {"height 65536 + 600", 1024, 65536 + 600, nullptr, 0, 1024, 600},
+  };
+  for (const StoredSizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppTestHost host;
+    host.SetRegistryInt("SCREENWIDTH", c.width);
+    host.SetRegistryInt("SCREENHEIGHT", c.height);
+    if (c.refused) RefuseSize(c.refused);
+    ASSERT_TRUE(host.Start(""));
+    uint32_t width = 0, height = 0;
+    host.App()->GetScreenSize(&width, &height);
+    EXPECT_EQ(c.openedWidth, width);
+    EXPECT_EQ(c.openedHeight, height);
+    EXPECT_EQ(32, host.App()->GetColourDepth()) << "not the 16 bits of the stored size's last attempt";
+    EXPECT_TRUE(host.boxes.empty());
+
+    const std::string opened = std::to_string(c.openedWidth) + "x" + std::to_string(c.openedHeight);
+    const std::vector<std::string> sizes = CreatedSizes();
+    ASSERT_EQ(size_t(c.storedAttempts) + 1, sizes.size());
+    for (int i = 0; i < c.storedAttempts; ++i) EXPECT_NE(opened, sizes[size_t(i)]) << i;
+    EXPECT_EQ(opened, sizes.back());
+    const bool fellBack = c.openedWidth == 800 && c.openedHeight == 600;
+    EXPECT_EQ(fellBack, host.debug.find(kFallbackLine) != std::string::npos) << host.debug;
+    if (fellBack) {
+      const std::string stored = std::to_string(c.width & 0xFFFF) + "x" + std::to_string(c.height & 0xFFFF);
+      EXPECT_NE(std::string::npos, host.debug.find("Screen size " + stored + " " + kFallbackLine +
+                                                   "Creating renderer at requested bit depth of 32bpp... Success!\n"))
+          << host.debug;
+    }
+    host.End();
+    EXPECT_EQ(c.openedWidth, host.RegistryInt("SCREENWIDTH").value_or(0));
+    EXPECT_EQ(c.openedHeight, host.RegistryInt("SCREENHEIGHT").value_or(0));
+    EXPECT_EQ(32u, host.RegistryInt("DISPBITDEPTH").value_or(0));
+
+    D3D8ClearJournal();
+    host.debug.clear();
+    ASSERT_TRUE(host.Start(""));
+    EXPECT_EQ(std::vector<std::string>{opened}, CreatedSizes());
+    EXPECT_EQ(std::string::npos, host.debug.find(kFallbackLine));
+  }
+}
+
+// When the default fails as well the start ends as it does without a stored size: the boxes of
+// the default's attempts (none of the stored size's), no device, and the stored size stays.
+TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheStoredSize) {
+  const StoredSizeCase cases[] = {
+      {"1280 x 1024", 1280, 1024, nullptr, 6, 0, 0},
+      {"width 65536", 65536, 768, nullptr, 0, 0, 0},
+  };
+  std::vector<std::string> attemptBoxes;
+  for (int i = 0; i < 3; ++i) {
+    attemptBoxes.push_back("Graphics Error!: Could not initialize Graphics system");
+    attemptBoxes.push_back("Graphics Error!: Could not initialize graphics device");
+  }
+  for (const StoredSizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppTestHost host;
+    host.SetRegistryInt("SCREENWIDTH", c.width);
+    host.SetRegistryInt("SCREENHEIGHT", c.height);
+    D3D8InjectFault("CreateDevice(", E_FAIL, -1);
+    EXPECT_FALSE(host.Start(""));
+    EXPECT_EQ(attemptBoxes, host.boxes);
+    EXPECT_EQ(size_t(c.storedAttempts) + 6, CreatedSizes().size());
+    EXPECT_NE(std::string::npos, host.debug.find(kFallbackLine));
+    EXPECT_NE(std::string::npos, host.debug.find("Attempting to downgrade to 16bpp... Failed\n"));
+    host.End();
+    EXPECT_EQ(0, D3D8LiveObjectCount());
+    EXPECT_EQ(c.width, host.RegistryInt("SCREENWIDTH").value_or(0));
+    EXPECT_EQ(c.height, host.RegistryInt("SCREENHEIGHT").value_or(0));
+  }
+}
+
 // Where start-up stops, and what the destructor then finds: only the parts made are taken down,
 // the settings are still written, and nothing of the application is left behind.
 struct FailureCase {
@@ -324,7 +436,8 @@ TEST(AppStartup, AStartThatFailsPartWayStopsThereAndEndsCleanly) {
       EXPECT_EQ(nullptr, GetScores());
       EXPECT_EQ(nullptr, CInputState::GetInstance());
       EXPECT_EQ(0, D3D8LiveObjectCount());
-      EXPECT_EQ(800u, host.RegistryInt("SCREENWIDTH").value_or(0));
+      // Only a size a renderer opened is stored; the other values are written whatever happened.
+      EXPECT_EQ(c.deviceMade, host.RegistryInt("SCREENWIDTH").has_value());
       EXPECT_EQ(1u, host.RegistryInt("MUSTJUMP").value_or(0));
     }
     if (std::string(c.name) == "COM") CoUninitialize();

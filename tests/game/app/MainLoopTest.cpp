@@ -55,7 +55,7 @@ TEST(Program, AStartThatFailsEndsWithoutALoop) {
   EXPECT_EQ(1, WinMain(nullptr, nullptr, const_cast<LPSTR>(""), SW_SHOW));
   EXPECT_EQ(nullptr, CBaseGame::GetInstance());
   EXPECT_TRUE(D3D8JournalMatching("BeginScene(").empty());
-  EXPECT_EQ(800u, host.RegistryInt("SCREENWIDTH").value_or(0));
+  EXPECT_FALSE(host.RegistryInt("SCREENWIDTH").has_value()) << "no renderer opened at that size";
   EXPECT_EQ(1u, host.RegistryInt("MUSTJUMP").value_or(0));
 }
 

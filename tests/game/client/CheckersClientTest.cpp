@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -330,6 +331,86 @@ TEST_F(ClientTest, ABoardChangedDuringAMoveStopsItPutsThePieceAwayAndDropsTheQue
   EXPECT_EQ(0.0f, PositionOf(jumper).y);
   for (int i = 0; i < 60; ++i) Frame();  // the stopped move never ends
   EXPECT_EQ(nullptr, client->GetMovingPiece());
+}
+
+// A rebuild at any moment of a capture (the jump, a captured king's tumble, its arrival before
+// its EC_DONEMOVE) leaves every piece at rest and upright on one record, showing what stands
+// there, and nothing of the interrupted animation comes back.
+TEST_F(ClientTest, ARebuildDuringAnyAnimationLeavesEveryPieceUprightAndAtRestOnItsSpot) {
+  struct Case {
+    const char* name;
+    bool untilCaptured;  // wait for the captured king's flight, not the jump
+    int frames;          // frames into that animation; -1: until it has arrived
+    std::function<void(CCheckersEngine&)> rebuild;
+  };
+  const auto placed = [](CCheckersEngine& e) {
+    e.ClearBoard();
+    e.PlacePiece(int8_t(Square(4, 5)), 3);
+    e.PlacePiece(int8_t(Square(1, 0)), 1);
+    e.PlacePiece(int8_t(Square(6, 3)), 2);
+  };
+  const auto newGame = [](CCheckersEngine& e) { e.NewGame(); };
+  const Case cases[] = {
+      {"the jump, pieces placed", false, 5, placed},          {"the tumble begun, pieces placed", true, 3, placed},
+      {"mid-tumble, pieces placed", true, 10, placed},        {"mid-tumble, a new game", true, 20, newGame},
+      {"arrived, its EC_DONEMOVE waiting", true, -1, placed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    SetPosition({{Square(2, 1), 0}, {Square(3, 2), 3}, {Square(5, 4), 2}, {Square(7, 0), 2}});
+    Frame();
+    CPiece* jumper = client->GetSquare(Square(2, 1)).piece;
+    CPiece* king = client->GetSquare(Square(3, 2)).piece;
+    ASSERT_TRUE(jumper && king);
+    delete client->GetPlayer(0)->MakeMove(int8_t(Square(2, 1)), int8_t(Square(4, 3)));
+    CPiece* mover = NextMover();
+    if (c.untilCaptured) mover = NextMover();
+    ASSERT_EQ(c.untilCaptured ? king : jumper, mover);
+    if (c.frames < 0) {
+      while (mover->IsMoving()) Frame();
+      ASSERT_EQ(mover, client->GetMovingPiece());
+    } else {
+      for (int i = 0; i < c.frames; ++i) Frame();
+      ASSERT_TRUE(mover->IsMoving());
+      if (c.untilCaptured) {
+        Vector3 rotation;
+        EXPECT_NE(0.0f, king->GetRotation(&rotation)->x) << "tumbling";
+      }
+    }
+
+    c.rebuild(engine);
+    for (int frame = 0; frame < 60; ++frame) {
+      Frame();
+      if (frame != 0 && frame != 59) continue;  // just after the rebuild, and long after it
+      SCOPED_TRACE(frame == 0 ? "rebuilt" : "a while later");
+      EXPECT_EQ(nullptr, client->GetMovingPiece());
+      EXPECT_EQ(0u, client->GetQueuedMoveCount());
+      std::set<const CPiece*> seen;
+      auto check = [&](const BoardSpot& spot, int code) {
+        CPiece* piece = spot.piece;
+        if (!piece) return;
+        SCOPED_TRACE(std::to_string(spot.row) + "," + std::to_string(spot.column) + " piece " +
+                     std::to_string(piece->GetIndex()));
+        EXPECT_TRUE(seen.insert(piece).second) << "on one record only";
+        EXPECT_FALSE(piece->IsMoving());
+        EXPECT_TRUE(Near(spot.position, PositionOf(piece)));
+        Vector3 rotation;
+        piece->GetRotation(&rotation);
+        EXPECT_EQ(0.0f, rotation.x);
+        EXPECT_EQ(0.0f, rotation.y);
+        EXPECT_EQ(0.0f, rotation.z);
+        EXPECT_EQ(code, piece->GetShownType());
+      };
+      for (int i = 0; i < CCheckersClient::kSquareCount; ++i)
+        check(client->GetSquare(i), engine.GetPieceAt(int8_t(i / 8), int8_t(i % 8)));
+      for (int i = 0; i < CCheckersClient::kReserveRecordCount; ++i) {
+        const BoardSpot& spot = client->GetReserveRecord(i);
+        check(spot, spot.piece ? spot.piece->GetBaseType() : -1);
+      }
+      EXPECT_EQ(24u, seen.size());
+    }
+  }
 }
 
 TEST_F(ClientTest, AnArrivalWhoseMoveWasReplacedIsDroppedAndTheNextMoveStillStarts) {

@@ -349,6 +349,47 @@ TEST_F(PieceTest, StopMoveLeavesThePieceWhereItIsWithoutAnEvent) {
   EXPECT_TRUE(TakeEvents().empty());
 }
 
+// Set down on a spot at any moment of a move, the piece stands there upright and at rest: the move
+// is over without its arrival, and later updates neither move nor turn it.
+TEST_F(PieceTest, StandOnSetsThePieceDownUprightAtRestWhateverItWasDoing) {
+  struct Case {
+    const char* name;
+    int32_t kind;
+    float time;  // seconds into the move; -1 not moving at all
+  };
+  const Case cases[] = {
+      {"standing", CPiece::kStep, -1},
+      {"a step, in the air", CPiece::kStep, 0.35f},
+      {"a capture, tumbling", CPiece::kCaptured, 0.7f},
+      {"a capture, about to land", CPiece::kCaptured, 1.9f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPiece piece(4);
+    BoardSpot from = Square(2, 3, Vector3()), to = Reserve(Vector3(10, 0, 0));
+    BoardSpot spot = Square(5, 6, Vector3(3, 0.25f, -2));
+    if (c.time >= 0) {
+      piece.StartMove(&from, &to, c.kind);
+      piece.Update(c.time);
+    }
+    piece.StandOn(&spot);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(piece.IsMoving());
+      EXPECT_EQ(&piece, spot.piece);
+      EXPECT_EQ(nullptr, to.piece);
+      const Vector3 p = PositionOf(piece), r = RotationOf(piece);
+      EXPECT_EQ(3.0f, p.x);
+      EXPECT_EQ(0.25f, p.y);
+      EXPECT_EQ(-2.0f, p.z);
+      EXPECT_EQ(0.0f, r.x);
+      EXPECT_EQ(0.0f, r.y);
+      EXPECT_EQ(0.0f, r.z);
+      piece.Update(5.0f);  // the stopped move never ends
+    }
+    EXPECT_TRUE(TakeEvents().empty());
+  }
+}
+
 TEST_F(PieceTest, ADoneMoveMatchesOnlyTheLatestMoveOfItsOwnPiece) {
   CPiece piece(5), other(6);
   BoardSpot a = Square(2, 3, Vector3()), b = Square(3, 4, Vector3(1, 0, 1));
