@@ -38,8 +38,11 @@ function(quorvane_test)
   if(T_FILTER)
     set(filter TEST_FILTER "${T_FILTER}")
   endif()
+  # A parameterised case is named by its suite's name generator: the printed parameter, which
+  # CMake would put in its place or after it, may hold raw bytes and pointers.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
+    NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     ${filter}
     PROPERTIES LABELS "${labels}"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 struct Case {
@@ -22,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"5.08.00.0400", false},  // the major does not count
                       Case{"5.09.00.0904", true}, Case{"0.08.01", true}, Case{"4.10.00.0000", true},
                       Case{"4.8.1", true}, Case{"4.08", false}, Case{"4.09", true}, Case{"", false},
-                      Case{"DirectX", false}, Case{"4.-9.5", false}));
+                      Case{"DirectX", false}, Case{"4.-9.5", false}),
+    [](const ::testing::TestParamInfo<Case>& i) { return testsupport::CaseName(i.param.version); });
 
 TEST(DirectXVersionNull, Fails) { EXPECT_FALSE(DirectXVersionPasses(nullptr)); }
 

@@ -58,6 +58,7 @@ TEST_F(Tovrin, MissingScriptIsReportedAsALoadError) {
 }
 
 struct ScriptError {
+  const char* name;
   const char* script;
   const char* expected;  // the message lines of the report
 };
@@ -79,17 +80,21 @@ TEST_P(TovrinScriptError, IsReportedOnceAndTheLauncherEndsNormally) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, TovrinScriptError,
     ::testing::Values(
-        ScriptError{"LaunchApp(\"marker.sh\"", "--- RegApp(169)\nLua Error - loading \"Scripts\\launch.lua\"\n"
-                                               "Error Message:Scripts/launch.lua:1: "},
-        ScriptError{"error(\"boom\")", "--- RegApp(175)\nLua Error - running \"Scripts\\launch.lua\"\n"
-                                       "Error Message:Scripts/launch.lua:1: boom\n\n"},
-        ScriptError{"error(42, 0)",
+        ScriptError{"UnclosedCall", "LaunchApp(\"marker.sh\"",
+                    "--- RegApp(169)\nLua Error - loading \"Scripts\\launch.lua\"\n"
+                    "Error Message:Scripts/launch.lua:1: "},
+        ScriptError{"ErrorWithText", "error(\"boom\")",
+                    "--- RegApp(175)\nLua Error - running \"Scripts\\launch.lua\"\n"
+                    "Error Message:Scripts/launch.lua:1: boom\n\n"},
+        ScriptError{"ErrorWithNumber", "error(42, 0)",
                     "--- RegApp(175)\nLua Error - running \"Scripts\\launch.lua\"\nError Message:42\n\n"},
-        ScriptError{"LaunchApp()",
+        ScriptError{"NoFile", "LaunchApp()",
                     "Lua Error - running \"Scripts\\launch.lua\"\nError Message:Scripts/launch.lua:1: bad argument #1 "
                     "to 'LaunchApp' (string expected, got no value)"},
-        ScriptError{"LaunchApp({})", "bad argument #1 to 'LaunchApp' (string expected, got table)"},
-        ScriptError{"LaunchApp(\"marker.sh\", \"yes\")", "bad argument #2 to 'LaunchApp' (number expected, got string)"}));
+        ScriptError{"TableForTheFile", "LaunchApp({})", "bad argument #1 to 'LaunchApp' (string expected, got table)"},
+        ScriptError{"TextForTheShellFlag", "LaunchApp(\"marker.sh\", \"yes\")",
+                    "bad argument #2 to 'LaunchApp' (number expected, got string)"}),
+    [](const ::testing::TestParamInfo<ScriptError>& i) { return std::string(i.param.name); });
 
 TEST_F(Tovrin, AnErrorValueThatIsNoTextEndsWithCodeOneAndNoReport) {
   Script("error({})");
@@ -155,7 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Versions, TovrinCheckedStart,
                          ::testing::Values(VersionCase{"4.08.01.0810", true}, VersionCase{"4.09.00.0904", true},
                                            VersionCase{"5.09.00.0904", true}, VersionCase{"4.08.00.0400", false},
                                            VersionCase{"4.07.00.0700", false}, VersionCase{"5.08.00.0400", false},
-                                           VersionCase{"5.07.09.0000", false}));
+                                           VersionCase{"5.07.09.0000", false}),
+                         [](const ::testing::TestParamInfo<VersionCase>& i) {
+                           return testsupport::CaseName(i.param.version);
+                         });
 
 TEST_F(Tovrin, WithoutADisplayTheRuntimeIsMissing) {
   Script("LaunchApp(\"marker.sh\")\nLaunchApp(\"sentinel.sh\", 1)\n");

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,6 +59,22 @@ inline std::string ReadFile(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+
+// A parameterised case's name from the text or number it is about, the same in every run: letters
+// and digits kept, a leading minus as "minus", anything else as "_" ("4.09.00.0904" is 4_09_00_0904).
+inline std::string CaseName(const std::string& text) {
+  if (text.empty()) return "empty";
+  std::string name;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (i == 0 && c == '-')
+      name += "minus";
+    else
+      name += std::isalnum(c) ? char(c) : '_';
+  }
+  return name;
+}
+inline std::string CaseName(long long number) { return CaseName(std::to_string(number)); }
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

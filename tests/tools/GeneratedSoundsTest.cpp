@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 struct Audio {
@@ -55,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Sounds, Effect,
                          ::testing::Values(EffectCase{"move.wav", 0.1, 0.6}, EffectCase{"capture.wav", 0.3, 1.2},
                                            EffectCase{"crown.wav", 0.5, 2.5}, EffectCase{"click.wav", 0.02, 0.2},
                                            EffectCase{"hover.wav", 0.02, 0.3}, EffectCase{"win.wav", 1.0, 4.0},
-                                           EffectCase{"lose.wav", 1.0, 4.0}, EffectCase{"draw.wav", 1.0, 4.0}));
+                                           EffectCase{"lose.wav", 1.0, 4.0}, EffectCase{"draw.wav", 1.0, 4.0}),
+                         [](const ::testing::TestParamInfo<EffectCase>& i) {
+                           return testsupport::CaseName(i.param.name);
+                         });
 
 class Track : public ::testing::TestWithParam<const char*> {};
 
@@ -84,6 +89,7 @@ TEST_P(Track, LongAndSeamless) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Music, Track, ::testing::Values("theme1.ogg", "theme2.flac"));
+INSTANTIATE_TEST_SUITE_P(Music, Track, ::testing::Values("theme1.ogg", "theme2.flac"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return testsupport::CaseName(i.param); });
 
 }  // namespace

@@ -269,7 +269,7 @@ TEST_P(FontSizeTest, LineHeightFollowsTheScreen) {
   console->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FontSizeTest,
-                         testing::Values(std::make_pair(600u, 20), std::make_pair(768u, 25)));
+INSTANTIATE_TEST_SUITE_P(Screens, FontSizeTest, testing::Values(std::make_pair(600u, 20), std::make_pair(768u, 25)),
+                         [](const auto& info) { return "Height" + std::to_string(info.param.first); });
 
 }  // namespace

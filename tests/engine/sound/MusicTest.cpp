@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 #include "sound/DShowMusic.h"
 #include "sound/OggMusic.h"
+#include "support/TestSupport.h"
 
 using soundtest::SineMix;
 using soundtest::SoundTest;
@@ -80,7 +81,10 @@ TEST_P(GraphVolume, NegatesAndRefuses) {
 INSTANTIATE_TEST_SUITE_P(Values, GraphVolume,
                          ::testing::Values(VolumeCase{500.0f, true, -500.0f}, VolumeCase{-500.0f, true, -500.0f},
                                            VolumeCase{0.0f, true, 0.0f}, VolumeCase{-10000.0f, true, -10000.0f},
-                                           VolumeCase{-20000.0f, false, -100.0f}));
+                                           VolumeCase{-20000.0f, false, -100.0f}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& i) {
+                           return testsupport::CaseName(int(i.param.set));
+                         });
 
 TEST_F(GraphMusic, MusicVolumeSetsTheLevel) {
   IMusic* m = Make(2.0);

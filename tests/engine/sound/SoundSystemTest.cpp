@@ -2,6 +2,7 @@
 #include "sound/DSSound.h"
 #include "sound/DShowMusic.h"
 #include "sound/OggMusic.h"
+#include "support/TestSupport.h"
 
 using soundtest::FakeCamera;
 using soundtest::SineWav;
@@ -168,7 +169,10 @@ TEST_P(SoundNames, NameMustContainDotWav) {
 INSTANTIATE_TEST_SUITE_P(Names, SoundNames,
                          ::testing::Values(NameCase{"Boom.WAV", true}, NameCase{"x.wav.bak", true},
                                            NameCase{"b.WaV", true}, NameCase{"Boom.ogg", false},
-                                           NameCase{"wav", false}));
+                                           NameCase{"wav", false}),
+                         [](const ::testing::TestParamInfo<NameCase>& i) {
+                           return testsupport::CaseName(i.param.file);
+                         });
 
 TEST_F(SoundTest, EffectsVolumeReachesEverySound) {
   Write("Sounds/a.wav", SineWav(1.0));

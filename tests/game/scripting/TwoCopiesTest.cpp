@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ class Copy : public NetworkPlay {
       heard.push_back(code);
       if (code == 108) seat = std::atoi(event.c_str());
     }
+    // Console lines run out on the stepped clock, which runs as fast as the frames of the waits
+    // for the other copy: each line counts as shown from the frame it first stands in.
+    for (const CTextConsoleLine& line : App().GetConsole()->GetLines()) m_shown.insert(line.text);
     if (!m_answered && Shown("good luck")) {
       host.Run("AddChatMessage('thank you', 60)");
       m_answered = true;
@@ -110,11 +114,8 @@ class Copy : public NetworkPlay {
         },
         30000);
   }
-  bool Shown(const std::string& text) {
-    for (const CTextConsoleLine& line : App().GetConsole()->GetLines())
-      if (line.text == text) return true;
-    return false;
-  }
+  // In this game, at any frame so far.
+  bool Shown(const std::string& text) const { return m_shown.count(text) > 0; }
   bool Idle() {
     CCheckersClient* client = Client();
     return client && !client->GetMovingPiece() && !client->GetQueuedMoveCount();
@@ -123,6 +124,7 @@ class Copy : public NetworkPlay {
   void Play(char me, const Game& game) {
     SCOPED_TRACE(std::string("the game hosted by ") + game.host);
     m_answered = false;
+    m_shown.clear();
     host.Run(game.end == End::kDrawAgreed ? "function answerOffer() AcceptDraw() EndGame(0) end"
                                           : "function answerOffer() DeclineDraw() end");
     heard.clear();
@@ -188,6 +190,7 @@ class Copy : public NetworkPlay {
  private:
   std::optional<testsupport::SteppedClock> clock;
   bool m_answered = false;
+  std::set<std::string> m_shown;
 };
 
 // Runs only as a copy, started by the test below.

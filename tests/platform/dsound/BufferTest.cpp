@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "support/LoopbackFixture.h"
+#include "support/TestSupport.h"
 
 using dstest::Levels;
 using dstest::Loopback;
@@ -32,9 +33,11 @@ TEST_P(Volume, HundredthsOfADecibelBecomeGain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, Volume,
-                         ::testing::Values(VolumeCase{0, 1.0}, VolumeCase{-600, 0.501},
-                                           VolumeCase{-1000, 0.316}, VolumeCase{-2000, 0.1},
-                                           VolumeCase{-4000, 0.01}, VolumeCase{-10000, 0.0}));
+                         ::testing::Values(VolumeCase{0, 1.0}, VolumeCase{-600, 0.501}, VolumeCase{-1000, 0.316},
+                                           VolumeCase{-2000, 0.1}, VolumeCase{-4000, 0.01}, VolumeCase{-10000, 0.0}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& i) {
+                           return testsupport::CaseName(i.param.volume);
+                         });
 
 TEST_F(Loopback, VolumeOutsideRangeIsRefused) {
   IDirectSoundBuffer* b = MakeBuffer(Sine(1000, 1, 0.5), 1, kStatic);
@@ -71,13 +74,15 @@ TEST_P(Distance, InverseDistanceBetweenMinimumAndMaximum) {
   b3->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gains, Distance,
-    ::testing::Values(DistanceCase{10.0f, true, 1.0}, DistanceCase{64.0f, true, 1.0},
-                      DistanceCase{128.0f, true, 0.5}, DistanceCase{256.0f, true, 0.25},
-                      DistanceCase{384.0f, true, 1.0 / 6}, DistanceCase{768.0f, true, 1.0 / 12},
-                      DistanceCase{769.0f, true, 0.0}, DistanceCase{5000.0f, true, 0.0},
-                      DistanceCase{5000.0f, false, 1.0 / 12}));
+INSTANTIATE_TEST_SUITE_P(Gains, Distance,
+                         ::testing::Values(DistanceCase{10.0f, true, 1.0}, DistanceCase{64.0f, true, 1.0},
+                                           DistanceCase{128.0f, true, 0.5}, DistanceCase{256.0f, true, 0.25},
+                                           DistanceCase{384.0f, true, 1.0 / 6}, DistanceCase{768.0f, true, 1.0 / 12},
+                                           DistanceCase{769.0f, true, 0.0}, DistanceCase{5000.0f, true, 0.0},
+                                           DistanceCase{5000.0f, false, 1.0 / 12}),
+                         [](const ::testing::TestParamInfo<DistanceCase>& i) {
+                           return testsupport::CaseName(int(i.param.z)) + (i.param.mute ? "" : "_unmuted");
+                         });
 
 struct SideCase {
   const char* name;
