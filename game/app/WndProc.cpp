@@ -32,9 +32,13 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (mouse && wParam == VK_NEXT) mouse->wheel = int16_t(mouse->wheel - CInputState::kPageStep);
       break;
     case WM_CHAR:
+      // After a key handler failed the program is ending: the keys still queued reach no handler,
+      // so the error is reported once.
+      if (!app || app->m_keyHandlerFailed) break;
       try {
-        if (app) app->OnKey(int(wParam));
+        app->OnKey(int(wParam));
       } catch (CError* error) {
+        app->m_keyHandlerFailed = true;
         ReportError(error);
         PostQuitMessage(0);
       }

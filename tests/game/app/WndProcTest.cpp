@@ -13,6 +13,7 @@
 #include "app/CheckersApp.h"
 #include "app/InputState.h"
 #include "support/AppTestHost.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -234,6 +235,26 @@ TEST_F(WindowMessages, ActivationRestoresTheDisplayModeOncePerReturn) {
     EXPECT_EQ(c.resets, D3D8JournalMatching("Reset(").size());
     EXPECT_EQ(1, g_windowActive);
   }
+}
+
+// A key handler that fails is reported once, however many keys wait behind the one that raised
+// the error: no later key reaches a handler, and the loop ends.
+TEST(WindowKeys, AFailingKeyHandlerIsReportedOnceAndEndsTheLoop) {
+  AppTestHost host;
+  ASSERT_TRUE(
+      host.Start("keys = 0\nSetEventHandler('OnKey')\n"
+                 "function OnKey(id, event) if event == 4 then keys = keys + 1 error('broken key handler') end end\n"));
+  ASSERT_TRUE(host.Frame());
+  host.Push(TextEvent("abcd"));
+  int turns = 0;
+  while (host.Step()) ASSERT_LT(++turns, 100);
+  EXPECT_EQ(1, host.Number("keys"));
+  ASSERT_EQ(1u, host.boxes.size());
+  EXPECT_NE(std::string::npos, host.boxes[0].find("broken key handler")) << host.boxes[0];
+  const std::string log = ReadFile(host.Path("errorlog.txt"));
+  const size_t first = log.find("broken key handler");
+  EXPECT_NE(std::string::npos, first) << log;
+  EXPECT_EQ(std::string::npos, log.find("broken key handler", first + 1)) << log;
 }
 
 // A stored depth that is neither 16 nor 32 keeps the device as it is at each return: a reset in
