@@ -10,8 +10,9 @@ GUIButtonState TrackMouse(GUIButtonState prev, const int32_t rect[4]) {
   CBaseGame::QueryInputState(&x, &y, &buttons);
   if (!PointInRect(x, y, rect)) return GUIButtonState::Normal;
   if (!(buttons & 1)) return GUIButtonState::Hover;
-  return prev == GUIButtonState::Hover || prev == GUIButtonState::Pressed ? GUIButtonState::Pressed
-                                                                          : GUIButtonState::Normal;
+  const GUIManager* gui = GUIManager::GetInstance();
+  const bool pressedHere = prev == GUIButtonState::Hover || (gui && gui->LeftPressBegan());
+  return pressedHere || prev == GUIButtonState::Pressed ? GUIButtonState::Pressed : GUIButtonState::Normal;
 }
 
 void GUIHoverCountdown::Start() {

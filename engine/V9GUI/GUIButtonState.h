@@ -13,9 +13,10 @@ enum class GUIButtonState : int32_t {
 constexpr int kGUIButtonStateCount = 4;
 
 // The state the mouse gives an item whose hit area is rect, coming from prev (not Disabled).
-// Pressed is entered only from Hover or Pressed: a press that began elsewhere and is carried onto
-// the item (a piece dragged from the board and dropped on a button) presses nothing, and the item
-// stays Normal until the button is let go.
+// Pressed is entered from Hover, or from Normal when the left button went down in this frame (the
+// mouse arrived and pressed between two frames); a press carried onto the item from elsewhere (a
+// piece dragged from the board and dropped on a button) presses nothing, and the item stays
+// Normal until the button is let go.
 GUIButtonState TrackMouse(GUIButtonState prev, const int32_t rect[4]);
 
 // The hover delay, counted down while the mouse rests on the item.

@@ -8,6 +8,7 @@
 
 #include <win32/paths.h>
 
+#include "V9GUI/BaseGame.h"
 #include "V9GUI/GUIEvent.h"
 #include "V9GUI/GUIFunctions.h"
 #include "V9GUI/GUIPath.h"
@@ -150,12 +151,18 @@ bool GUIManager::OnKey(int key) {
 
 bool GUIManager::Update(float dt) {
   Call call(this);
-  m_mouseOver = false;
-  if (m_current) {
-    m_mouseOver = m_current->IsMouseOver();
-    m_current->Update(dt);
-  }
+  ReadMouse();
+  if (m_current) m_current->Update(dt);
   return true;
+}
+
+void GUIManager::ReadMouse() {
+  m_mouseOver = m_current && m_current->IsMouseOver();
+  int x = 0, y = 0;
+  uint32_t buttons = 0;
+  CBaseGame::QueryInputState(&x, &y, &buttons);
+  m_leftDownBefore = m_leftDown;
+  m_leftDown = (buttons & 1) != 0;
 }
 
 bool GUIManager::Render() {

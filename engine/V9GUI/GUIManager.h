@@ -29,9 +29,16 @@ class GUIManager : public Singleton<GUIManager> {
   // "handler(id,event,f1,f2,f3,f4);" to the current screen's handler, when it has one.
   void FireEvent(int event, int id, float f1, float f2, float f3, float f4);
   bool OnKey(int key);
+  // The mouse (ReadMouse), then the current screen.
   bool Update(float dt);
   bool Render();
+  // The frame's look at the mouse, the first step of Update: whether it is over the current
+  // screen, and the left button of this frame beside that of the frame before.
+  void ReadMouse();
   bool IsMouseOverGUI() const { return m_mouseOver; }
+  // Whether the left button went down in this frame (it was up in the frame before): a button or
+  // a check box under the mouse takes such a press, also in the frame the mouse arrived.
+  bool LeftPressBegan() const { return m_leftDown && !m_leftDownBefore; }
   // Every screen, not only the current one.
   void Layout();
   // Screens in use by a walk or a Lua call under way are freed when it has ended.
@@ -67,6 +74,8 @@ class GUIManager : public Singleton<GUIManager> {
   std::map<std::string, UserInterface*> m_screens;  // owned
   float m_hoverDelay = 1.0f;
   bool m_mouseOver = false;
+  bool m_leftDown = false;  // at the last ReadMouse
+  bool m_leftDownBefore = false;
 
   // Lua calls and walks under way; screens deleted meanwhile wait in m_retired.
   int m_calls = 0;

@@ -209,6 +209,7 @@ bool CCheckersApp::Update(float dt) {
   if (m_client) m_client->Update(dt);
   CBaseGame::Update(dt);
   if (m_console) m_console->Update(dt);
+  if (CInputState* mouse = CInputState::GetInstance()) mouse->EndFrame();
   return true;
 }
 
@@ -234,7 +235,9 @@ void CCheckersApp::GetInputState(int* x, int* y, uint32_t* buttons) {
   const CInputState* mouse = CInputState::GetInstance();
   *x = mouse ? mouse->x : 0;
   *y = mouse ? mouse->y : 0;
-  *buttons = mouse ? uint32_t((mouse->left ? 1 : 0) | (mouse->right ? 2 : 0)) : 0;
+  *buttons = 0;
+  if (mouse && mouse->IsDown(CInputState::kLeft)) *buttons |= 1;
+  if (mouse && mouse->IsDown(CInputState::kRight)) *buttons |= 2;
 }
 
 void CCheckersApp::GetScreenSize(uint32_t* width, uint32_t* height) {

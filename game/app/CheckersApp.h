@@ -152,6 +152,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   uint8_t m_effects = 1;                           // SFX
   uint8_t m_networkGame = 0;
   bool m_startingGame = false;  // StartGame is setting up a game
+  // A key handler's error was reported: the program is ending and no key reaches a handler.
+  bool m_keyHandlerFailed = false;
 
   // Only a screen size the renderer opened is stored.
   bool m_screenSizeOpened = false;

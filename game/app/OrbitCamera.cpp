@@ -88,7 +88,8 @@ void COrbitCamera::UpdateEye() {
 void COrbitCamera::Update() {
   const CInputState* mouse = CInputState::GetInstance();
   if (!mouse) return;
-  if (m_dragging && !mouse->right) {
+  const bool right = mouse->IsDown(CInputState::kRight);
+  if (m_dragging && !right) {
     m_dragging = 0;
   } else if (m_dragging) {
     uint32_t width = 0, height = 0;
@@ -98,7 +99,7 @@ void COrbitCamera::Update() {
     m_lastX = mouse->x;
     m_lastY = mouse->y;
     Rotate(dx * m_speed, dy * m_speed, 0.0f);
-  } else if (mouse->right) {
+  } else if (right) {
     m_lastX = mouse->x;
     m_lastY = mouse->y;
     m_dragging = 1;

@@ -32,9 +32,13 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       if (mouse && wParam == VK_NEXT) mouse->wheel = int16_t(mouse->wheel - CInputState::kPageStep);
       break;
     case WM_CHAR:
+      // After a key handler failed the program is ending: the keys still queued reach no handler,
+      // so the error is reported once.
+      if (!app || app->m_keyHandlerFailed) break;
       try {
-        if (app) app->OnKey(int(wParam));
+        app->OnKey(int(wParam));
       } catch (CError* error) {
+        app->m_keyHandlerFailed = true;
         ReportError(error);
         PostQuitMessage(0);
       }
@@ -47,11 +51,11 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
-      if (mouse) mouse->left = message == WM_LBUTTONDOWN ? 1 : 0;
+      if (mouse) mouse->SetButton(CInputState::kLeft, message == WM_LBUTTONDOWN);
       break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      if (mouse) mouse->right = message == WM_RBUTTONDOWN ? 1 : 0;
+      if (mouse) mouse->SetButton(CInputState::kRight, message == WM_RBUTTONDOWN);
       break;
     case WM_MOUSEWHEEL:
       if (mouse) mouse->wheel = int16_t(mouse->wheel + GET_WHEEL_DELTA_WPARAM(wParam));

@@ -10,6 +10,7 @@
 #include "Graphics/ITexture.h"
 #include "V9GUI/GUIButton.h"
 #include "V9GUI/GUICheckBox.h"
+#include "V9GUI/GUIManager.h"
 #include "V9GUI/UserInterface.h"
 #include "support/GUITestHost.h"
 
@@ -57,13 +58,17 @@ class ButtonTest : public testing::Test {
   GUIButton* Button() { return static_cast<GUIButton*>(host.Screen()->FindItem(1)); }
   GUICheckBox* Box(uint32_t id = 2) { return static_cast<GUICheckBox*>(host.Screen()->FindItem(id)); }
 
-  // One update of item id with the mouse over it or off it; its result.
+  // One frame of item id with the mouse over it or off it: the GUI reads the mouse, then the item
+  // updates; its result.
   bool Step(uint32_t id, bool over, uint32_t buttons, float dt = kFrame) {
     host.SetMouse(over ? kOverX : kOffX, over ? kOverY : kOffY, buttons);
+    host.Manager()->ReadMouse();
     return host.Screen()->FindItem(id)->Update(dt, host.Screen());
   }
-  // Brings a new item id into state by the mouse (or "Disable"), events taken.
-  void Enter(uint32_t id, State state) {
+  // Brings a new item id into state by the mouse (or "Disable"), events taken. A Normal item
+  // carried: the left button went down off it in the frame before.
+  void Enter(uint32_t id, State state, bool carried = false) {
+    if (state == State::Normal) Step(id, false, carried ? kLeft : 0);
     if (state == State::Hover || state == State::Pressed) Step(id, true, 0);
     if (state == State::Pressed) Step(id, true, kLeft);
     if (state == State::Disabled) host.Run("ItemCommand(1, 'Disable')");
@@ -73,6 +78,8 @@ class ButtonTest : public testing::Test {
   GUITestHost host;
 };
 
+constexpr bool kCarried = true;
+
 struct Transition {
   State from;
   bool over;
@@ -80,10 +87,12 @@ struct Transition {
   State to;
   Events events;
   bool goOn;
+  bool carried = false;  // the left button was already down in the frame before
 };
 
 std::ostream& operator<<(std::ostream& out, const Transition& t) {
-  return out << Name(t.from) << (t.over ? ", over" : ", off") << (t.buttons ? ", left down" : ", up");
+  return out << Name(t.from) << (t.over ? ", over" : ", off") << (t.buttons ? ", left down" : ", up")
+             << (t.carried ? ", carried" : "");
 }
 
 }  // namespace
@@ -94,7 +103,11 @@ TEST_F(ButtonTest, ButtonStatesFollowTheMouseAndAPressOnlyBeginsOverTheButton) {
       {State::Normal, false, 0, State::Normal, {}, true},
       {State::Normal, false, kLeft, State::Normal, {}, true},
       {State::Normal, true, 0, State::Hover, {}, true},
-      {State::Normal, true, kLeft, State::Normal, {}, true},  // a press carried onto it presses nothing
+      // The mouse arrived and pressed between two frames.
+      {State::Normal, true, kLeft, State::Pressed, {press}, false},
+      // A press carried onto it presses nothing.
+      {State::Normal, true, kLeft, State::Normal, {}, true, kCarried},
+      {State::Normal, true, 0, State::Hover, {}, true, kCarried},
       {State::Hover, false, 0, State::Normal, {leave}, true},
       {State::Hover, false, kLeft, State::Normal, {leave}, true},
       {State::Hover, true, 0, State::Hover, {}, true},
@@ -110,7 +123,7 @@ TEST_F(ButtonTest, ButtonStatesFollowTheMouseAndAPressOnlyBeginsOverTheButton) {
   for (const Transition& t : transitions) {
     SCOPED_TRACE(testing::Message() << t);
     NewButton();
-    Enter(1, t.from);
+    Enter(1, t.from, t.carried);
     ASSERT_EQ(Button()->GetState(), t.from);
     EXPECT_EQ(Step(1, t.over, t.buttons), t.goOn);
     EXPECT_EQ(Button()->GetState(), t.to) << Name(Button()->GetState());
@@ -127,7 +140,9 @@ TEST_F(ButtonTest, CheckBoxStatesFollowTheMouseAndTheEndOfAPressToggles) {
   } transitions[] = {
       {{State::Normal, false, kLeft, State::Normal, {}, true}, true},
       {{State::Normal, true, 0, State::Hover, {}, true}, true},
-      {{State::Normal, true, kLeft, State::Normal, {}, true}, true},  // a press carried onto it presses nothing
+      // Arrived and pressed between two frames (a check box fires no press event); carried onto it.
+      {{State::Normal, true, kLeft, State::Pressed, {}, true}, true},
+      {{State::Normal, true, kLeft, State::Normal, {}, true, kCarried}, true},
       {{State::Hover, false, 0, State::Normal, {leave}, true}, true},
       {{State::Hover, true, 0, State::Hover, {}, true}, true},
       {{State::Hover, true, kLeft, State::Pressed, {leave}, true}, true},  // no press event
@@ -139,7 +154,7 @@ TEST_F(ButtonTest, CheckBoxStatesFollowTheMouseAndTheEndOfAPressToggles) {
   for (const auto& c : transitions) {
     SCOPED_TRACE(testing::Message() << c.t);
     NewCheckBox();
-    Enter(2, c.t.from);
+    Enter(2, c.t.from, c.t.carried);
     EXPECT_EQ(Step(2, c.t.over, c.t.buttons), c.t.goOn);
     EXPECT_EQ(Box()->GetState(), c.t.to) << Name(Box()->GetState());
     EXPECT_EQ(host.TakeEvents(), c.t.events);

@@ -252,6 +252,29 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
   EXPECT_FALSE(host->App()->IsRunning());
 }
 
+// A quick tap presses a control as a held press does, on the title and in a game; a press
+// carried onto a control from the board presses nothing.
+TEST_F(GameScreens, AQuickTapPressesAControlAndADragOntoOneNothing) {
+  Tap("Title.ids.options");
+  EXPECT_EQ("Options.OnEvent", Screen());
+  Tap("Options.ids.back");
+  EXPECT_EQ("Title.OnEvent", Screen());
+
+  StartAgainstTheComputer(1);
+  int x = 400, y = 300;  // the middle of the board
+  ToWindow(&x, &y);
+  host->Push(testsupport::MouseMotionEvent(x, y));
+  ASSERT_TRUE(host->Frame());
+  ASSERT_FALSE(host->App()->IsMouseOverGUI());
+  DragOnto("Game.ids.menu", 400, 300);
+  EXPECT_EQ("nil", host->String("tostring(Game.dialog)"));
+  Tap("Game.ids.menu");
+  EXPECT_EQ("pause", host->String("tostring(Game.dialog)"));
+  Tap("Game.ids.resume");
+  EXPECT_EQ("nil", host->String("tostring(Game.dialog)"));
+  EXPECT_FALSE(Client()->IsGameOver());
+}
+
 // On every screen hovering over a control plays the hover sound and a click the click sound.
 TEST_F(GameScreens, EveryScreenClicksAndHovers) {
   host->Run(

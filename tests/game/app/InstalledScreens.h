@@ -79,13 +79,50 @@ class InstalledScreens : public ::testing::Test {
     UserInterface* screen = GUIManager::CurrentScreen();
     return screen ? screen->FindItem(uint32_t(host->Number(item))) : nullptr;
   }
+  // The middle of the item in back-buffer pixels; false when the screen has no such item.
+  bool Middle(const std::string& item, int* x, int* y) {
+    GUIItem* target = Item(item);
+    if (!target) return false;
+    const int32_t* rect = target->GetRect();
+    *x = (rect[0] + rect[2]) / 2;
+    *y = (rect[1] + rect[3]) / 2;
+    return true;
+  }
   // The mouse onto the middle of the item, then its left button pressed and let go there: the
   // GUI's hit tests and the item's own tracking of the mouse decide what it does.
   void Press(const std::string& item) {
-    GUIItem* target = Item(item);
-    ASSERT_NE(nullptr, target) << item;
-    const int32_t* rect = target->GetRect();
-    PressAt((rect[0] + rect[2]) / 2, (rect[1] + rect[3]) / 2);
+    int x = 0, y = 0;
+    ASSERT_TRUE(Middle(item, &x, &y)) << item;
+    PressAt(x, y);
+  }
+  // The same, but the mouse arrives, presses and lets go all between two frames (a touchpad's
+  // tap, or any quick click during a slow frame).
+  void Tap(const std::string& item) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(Middle(item, &x, &y)) << item;
+    ToWindow(&x, &y);
+    host->Push(testsupport::MouseMotionEvent(x, y));
+    host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
+    host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, false, x, y));
+    ASSERT_TRUE(host->Frame());
+    host->Frame();
+  }
+  // Pressed at (x, y) of the back buffer, carried onto the middle of the item with the button
+  // held and let go there.
+  void DragOnto(const std::string& item, int x, int y) {
+    int toX = 0, toY = 0;
+    ASSERT_TRUE(Middle(item, &toX, &toY)) << item;
+    ToWindow(&x, &y);
+    ToWindow(&toX, &toY);
+    host->Push(testsupport::MouseMotionEvent(x, y));
+    ASSERT_TRUE(host->Frame());
+    host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
+    ASSERT_TRUE(host->Frame());
+    host->Push(testsupport::MouseMotionEvent(toX, toY));
+    ASSERT_TRUE(host->Frame());
+    host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, false, toX, toY));
+    ASSERT_TRUE(host->Frame());
+    ASSERT_TRUE(host->Frame());
   }
   // (x, y) of the back buffer; on a display the window may be larger, with the picture scaled into
   // it and centred, as the OpenGL device shows it.

@@ -6,6 +6,8 @@
 #include <d3d8_recording.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +15,8 @@
 #include "app/CheckersApp.h"
 #include "app/InputState.h"
 #include "support/AppTestHost.h"
+#include "support/PngWriter.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -234,6 +238,112 @@ TEST_F(WindowMessages, ActivationRestoresTheDisplayModeOncePerReturn) {
     EXPECT_EQ(c.resets, D3D8JournalMatching("Reset(").size());
     EXPECT_EQ(1, g_windowActive);
   }
+}
+
+// What each frame sees of the buttons: a press the window saw shows in the next frame and its
+// release in the one after, however close together they came; a held button stays down.
+TEST(WindowProcedure, EachPressAndEachReleaseReachAFrame) {
+  const SDL_Event leftDown = MouseButtonEvent(SDL_BUTTON_LEFT, true, 1, 1);
+  const SDL_Event leftUp = MouseButtonEvent(SDL_BUTTON_LEFT, false, 1, 1);
+  const SDL_Event rightDown = MouseButtonEvent(SDL_BUTTON_RIGHT, true, 1, 1);
+  const SDL_Event rightUp = MouseButtonEvent(SDL_BUTTON_RIGHT, false, 1, 1);
+  struct Case {
+    const char* name;
+    std::vector<std::vector<SDL_Event>> beforeEachFrame;
+    std::vector<uint32_t> seen;  // the buttons of each frame
+  };
+  const Case cases[] = {
+      {"pressed and let go between two frames", {{leftDown, leftUp}, {}, {}}, {1, 0, 0}},
+      {"held", {{leftDown}, {}, {leftUp}, {}}, {1, 1, 0, 0}},
+      {"let go and pressed again between two frames", {{leftDown}, {leftUp, leftDown}, {}, {leftUp}}, {1, 0, 1, 0}},
+      {"two clicks between two frames count once", {{leftDown, leftUp, leftDown, leftUp}, {}}, {1, 0}},
+      {"the right button", {{rightDown, rightUp}, {}}, {2, 0}},
+      {"both", {{leftDown, rightDown, leftUp}, {}, {rightUp}, {}}, {3, 2, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowSession session;
+    std::vector<uint32_t> seen;
+    for (const std::vector<SDL_Event>& events : c.beforeEachFrame) {
+      session.Feed(events);
+      int x = 0, y = 0;
+      uint32_t buttons = 0;
+      session.host.App()->GetInputState(&x, &y, &buttons);
+      seen.push_back(buttons);
+      ASSERT_TRUE(session.host.Frame());
+    }
+    EXPECT_EQ(c.seen, seen);
+  }
+}
+
+// A button (1) and a check box (2) fed by the window procedure: a press whose button went down
+// over the item clicks it once, also when the pointer arrived and the button went down and up
+// all between two frames; a press carried onto the item from elsewhere clicks nothing.
+TEST(WindowClicks, AQuickTapClicksOnceAndADragOntoAnItemNothing) {
+  const SDL_Event down = MouseButtonEvent(SDL_BUTTON_LEFT, true, 0, 0);
+  const SDL_Event up = MouseButtonEvent(SDL_BUTTON_LEFT, false, 0, 0);
+  const SDL_Event onButton = MouseMotionEvent(150, 150), onBox = MouseMotionEvent(550, 150);
+  const SDL_Event off = MouseMotionEvent(10, 10);
+  const std::string press = "1,1,0,0,0,0", click = "1,0,0,0,0,0", leave = "1,11,0,0,0,0";
+  struct Case {
+    const char* name;
+    std::vector<std::vector<SDL_Event>> beforeEachFrame;
+    std::vector<std::string> events;
+    bool checked;  // the box, checked when made
+  };
+  const Case cases[] = {
+      {"a tap where the pointer arrives", {{onButton, down, up}, {}, {}}, {press, click}, true},
+      {"a tap after resting on the button", {{onButton}, {down, up}, {}, {}}, {press, leave, click}, true},
+      {"a press held on the button", {{onButton}, {down}, {}, {up}, {}}, {press, leave, click}, true},
+      {"a drag onto the button", {{off}, {down}, {onButton}, {}, {up}, {}}, {}, true},
+      {"a press carried onto the button in one frame", {{off}, {down}, {onButton, up}, {}}, {}, true},
+      {"a tap on the box where the pointer arrives", {{onBox, down, up}, {}, {}}, {"2,0,0,0,0,0"}, false},
+      {"a drag onto the box", {{off}, {down}, {onBox}, {}, {up}, {}}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppTestHost host;
+    std::filesystem::create_directories(host.Path("Textures"));
+    ASSERT_TRUE(WritePng(host.Path("Textures/look.png"), std::vector<uint32_t>(4, 0xFFFFFFFF), 2, 2));
+    ASSERT_TRUE(
+        host.Start("SetEventHandler('OnEvent') SetCoordTrans(800, 600)\n"
+                   "CreateItem(1, 'Button', 'look.png') SetItemPosition(1, 100, 100, 200, 100)\n"
+                   "CreateItem(2, 'CheckBox', 'look.png', 'look.png') SetItemPosition(2, 500, 100, 200, 100)\n"));
+    ASSERT_TRUE(host.Frame());
+    host.TakeEvents();
+    for (const std::vector<SDL_Event>& events : c.beforeEachFrame) {
+      for (const SDL_Event& e : events) host.Push(e);
+      ASSERT_TRUE(host.Frame());
+    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(host.Frame());
+    std::vector<std::string> events = host.TakeEvents();
+    // The frame clock runs free: how soon the rest on an item counts as hovering is not the point.
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [](const std::string& e) { return e.find(",10,") != std::string::npos; }),
+                 events.end());
+    EXPECT_EQ(c.events, events);
+    EXPECT_EQ(c.checked, host.Number("ItemCommand(2, 'Get')") != 0);
+  }
+}
+
+// A key handler that fails is reported once, however many keys wait behind the one that raised
+// the error: no later key reaches a handler, and the loop ends.
+TEST(WindowKeys, AFailingKeyHandlerIsReportedOnceAndEndsTheLoop) {
+  AppTestHost host;
+  ASSERT_TRUE(
+      host.Start("keys = 0\nSetEventHandler('OnKey')\n"
+                 "function OnKey(id, event) if event == 4 then keys = keys + 1 error('broken key handler') end end\n"));
+  ASSERT_TRUE(host.Frame());
+  host.Push(TextEvent("abcd"));
+  int turns = 0;
+  while (host.Step()) ASSERT_LT(++turns, 100);
+  EXPECT_EQ(1, host.Number("keys"));
+  ASSERT_EQ(1u, host.boxes.size());
+  EXPECT_NE(std::string::npos, host.boxes[0].find("broken key handler")) << host.boxes[0];
+  const std::string log = ReadFile(host.Path("errorlog.txt"));
+  const size_t first = log.find("broken key handler");
+  EXPECT_NE(std::string::npos, first) << log;
+  EXPECT_EQ(std::string::npos, log.find("broken key handler", first + 1)) << log;
 }
 
 // A stored depth that is neither 16 nor 32 keeps the device as it is at each return: a reset in

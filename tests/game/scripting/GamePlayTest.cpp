@@ -117,13 +117,30 @@ class GamePlay : public ::testing::Test {
   }
 
   // A press and a release over the square, as the window sends them.
-  void Click(int row, int column) {
+  void Click(int row, int column) { Drag(row, column, row, column); }
+
+  // The mouse moved onto the square, pressed and let go there, all between two frames (a
+  // touchpad's tap, or any quick click during a slow frame).
+  void Tap(int row, int column) {
     int x = 0, y = 0;
     SquarePixel(row, column, &x, &y);
+    host.Push(MouseMotionEvent(x, y));
+    host.Push(MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
+    host.Push(MouseButtonEvent(SDL_BUTTON_LEFT, false, x, y));
+    host.Frame();
+    host.Frame();
+  }
+
+  // Pressed over one square, carried to the other with the button held and let go there.
+  void Drag(int fromRow, int fromColumn, int toRow, int toColumn) {
+    int x = 0, y = 0;
+    SquarePixel(fromRow, fromColumn, &x, &y);
     host.Push(MouseMotionEvent(x, y));
     host.Frame();
     host.Push(MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
     host.Frame();
+    SquarePixel(toRow, toColumn, &x, &y);
+    host.Push(MouseMotionEvent(x, y));
     host.Frame();
     host.Push(MouseButtonEvent(SDL_BUTTON_LEFT, false, x, y));
     host.Frame();
@@ -264,6 +281,36 @@ TEST_F(GamePlay, AfterAResignationTheComputerPlaysNoMore) {
   StartGame(1, 2);
   EXPECT_FALSE(Engine().IsThinking());
   EXPECT_EQ(0u, Engine().GetSideToMove());
+}
+
+// A man moves from row 2 to row 3 whichever way the mouse picks it up and puts it down.
+TEST_F(GamePlay, AMoveIsPlayedByQuickTapsByHeldPressesAndByADrag) {
+  const struct {
+    const char* name;
+    std::function<void()> gesture;
+  } cases[] = {
+      {"a quick tap on the man, then one on its target",
+       [this] {
+         Tap(2, 1);
+         Tap(3, 2);
+       }},
+      {"a press held on each",
+       [this] {
+         Click(2, 1);
+         Click(3, 2);
+       }},
+      {"a drag", [this] { Drag(2, 1, 3, 2); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartGame(1, 1);
+    host.Run("ClearBoard() PlacePiece(6, 5, 0) PlacePiece(2, 1, 2)");
+    Settle();
+    ASSERT_EQ("......../.....r../......../......../......../.w....../......../........", Board());
+    c.gesture();
+    Settle();
+    EXPECT_EQ("......../.....r../......../......../..w...../......../......../........", Board());
+  }
 }
 
 // A whole game against the computer, set up and ended through the Lua functions and played with
