@@ -194,8 +194,14 @@ void CCheckersClient::OnPeerGameOver(CMessage& message) {
   int16_t result = 0;
   message.Read(&result, 2, TAG_SQUARE);
   if (!message.ReadOk()) return;
-  // Judged behind the events of the moves that came before it.
-  PostValue(EC_PEERGAMEOVER, result < 0 ? -1 : result > 0 ? 1 : 0);
+  // Judged behind the events of the moves that came before it, and on the board those moves
+  // left: whether our slide-count rule could have drawn it, at the peer's depth if not at ours.
+  CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine);
+  const int32_t sign = result < 0 ? -1 : result > 0 ? 1 : 0;
+  const int32_t ruleDraw = engine && engine->SlideRuleCouldDraw() ? 1 : 0;
+  CMessage* event = NewMessage(EC_PEERGAMEOVER);
+  event->Write(&sign, 4, TAG_INT).Write(&ruleDraw, 4, TAG_INT);
+  PostEvent(event);
 }
 
 void CCheckersClient::OnDrawMessage(uint32_t type) {
