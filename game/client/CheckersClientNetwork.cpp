@@ -146,13 +146,13 @@ void CCheckersClient::OnSetup(CMessage& message) {
   m_players[host]->type = CPlayer::kNetwork;
   m_players[host]->SetName(name);
   m_players[host]->avatar = avatar;
-  // The host's rule is this game's, and stays the settings' rule after it.
-  const bool mustJump = std::string(rule) == kMustJump;
-  if (CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine)) engine->SetMustJump(mustJump);
+  // The host's rule is this game's only: the settings keep the joiner's own for its next games,
+  // whose NewGame takes it from there.
+  if (CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine))
+    engine->SetMustJump(std::string(rule) == kMustJump);
   if (m_settings) {
     m_settings->m_playerType[seat] = CPlayer::kPerson;
     m_settings->m_playerType[host] = CPlayer::kNetwork;
-    m_settings->m_mustJump = mustJump ? 1 : 0;
   }
   SendSetupName(NewMessage(NET_SETUPREPLY));
   m_netPhase = NetPhase::kPlaying;

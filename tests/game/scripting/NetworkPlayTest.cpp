@@ -52,14 +52,16 @@ struct JoinCase {
   const char* name;
   int appSeat;
   const char* rule;
-  int mustJump;  // what the joiner's engine and settings take from it
+  int mustJump;  // what the joiner's engine takes from it for this game
 };
 
 class JoiningSetUp : public NetworkPlay, public ::testing::WithParamInterface<JoinCase> {};
 
-TEST_P(JoiningSetUp, AdoptsTheHostsSeatsAndRuleAlsoForItsNextLocalGame) {
+// The joiner's own rule (the other one here) stays its setting, for its next local game.
+TEST_P(JoiningSetUp, AdoptsTheHostsSeatsAndRuleForThisGameOnly) {
   const JoinCase& c = GetParam();
-  host.Run(std::string("SetJumpRequiredWhenPossible(") + (c.mustJump ? "0" : "1") + ")");
+  const int own = c.mustJump ? 0 : 1;
+  host.Run("SetJumpRequiredWhenPossible(" + std::to_string(own) + ")");
   JoinAndSetUp(c.appSeat, c.rule);
   EXPECT_EQ("Ann", setupName);
   EXPECT_EQ(3, setupAvatar);
@@ -67,8 +69,12 @@ TEST_P(JoiningSetUp, AdoptsTheHostsSeatsAndRuleAlsoForItsNextLocalGame) {
   EXPECT_EQ(CPlayer::kPerson, Settings().m_playerType[c.appSeat]);
   EXPECT_EQ(CPlayer::kNetwork, Settings().m_playerType[1 - c.appSeat]);
   EXPECT_EQ(c.mustJump != 0, static_cast<CCheckersEngine&>(Engine()).GetMustJump());
-  EXPECT_EQ(c.mustJump, host.Number("GetJumpRequiredWhenPossible()"));
+  EXPECT_EQ(own, host.Number("GetJumpRequiredWhenPossible()"));
+  EXPECT_EQ(own, Settings().m_mustJump);
   EXPECT_EQ("Bob", Client()->GetPlayer(1 - c.appSeat)->GetName());
+
+  host.Run("SetPlayerType(0, 1) SetPlayerType(1, 2) StartGame()");
+  EXPECT_EQ(own != 0, static_cast<CCheckersEngine&>(Engine()).GetMustJump());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, JoiningSetUp,
