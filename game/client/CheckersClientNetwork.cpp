@@ -18,9 +18,12 @@
 
 namespace {
 
-// Texts of the set-up: a name or the rule, at most 127 bytes and the NUL.
-constexpr uint32_t kTextBytes = 128;
-// A chat line: at most 1023 bytes and the NUL, shown for a finite time.
+// Texts of the set-up, a name or the rule: read with a limit of 127 bytes, so at most 126 and
+// the NUL. A longer one is cut there, and the fields behind it read as not sent: a name cut
+// has the avatar 0.
+constexpr uint32_t kTextBytes = 127;
+// A chat line: at most 1023 bytes and the NUL, shown for a finite time. A longer one has lost
+// its time and colour behind the cut, and is refused.
 constexpr uint32_t kChatBytes = 1024;
 constexpr float kMaxChatSeconds = 60.0f;
 
@@ -34,7 +37,7 @@ CMessage* NewMessage(uint32_t type) {
 }
 
 void WriteText(CMessage* message, const std::string& text) {
-  // The peer takes at most 127 bytes: a longer text would be refused with its whole message.
+  // The peer takes at most 126 bytes whole, and the fields behind a longer text not at all.
   const std::string sent = text.substr(0, kTextBytes - 1);
   message->Write(sent.c_str(), uint32_t(sent.size() + 1), TAG_STRING);
 }
@@ -226,7 +229,7 @@ void CCheckersClient::OnChat(CMessage& message) {
   uint8_t colour[4] = {};
   message.ReadString(text, kChatBytes).Read(&seconds, 4, TAG_FLOAT);
   for (uint8_t& channel : colour) message.Read(&channel, 1, TAG_BYTE);
-  if (!message.ReadOk() || !std::isfinite(seconds)) return;
+  if (!message.ReadOk() || message.TextCut() || !std::isfinite(seconds)) return;
   seconds = std::fmin(std::fmax(seconds, 0.0f), kMaxChatSeconds);
   if (CTextConsole* console = m_host->GetConsole())
     console->AddText(text, seconds, Color(colour[0], colour[1], colour[2], colour[3]));
