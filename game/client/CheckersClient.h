@@ -60,7 +60,9 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
   // The client's own events, past the engine's: the network handler posts them into the event
   // queue so that they are handled behind the events of the moves that came before them.
   enum ClientEvent : uint32_t {
-    EC_PEERGAMEOVER = 17,    // the peer ends the game: result (tag 5, i32: its sign)
+    // The peer ends the game: result (tag 5, i32: its sign), then whether our slide-count rule
+    // could have drawn the board as the peer's end found it (tag 5, i32: 1 or 0).
+    EC_PEERGAMEOVER = 17,
     EC_CONNECTIONLOST = 18,  // the network game's connection ended
   };
 
@@ -254,7 +256,7 @@ class CCheckersClient : public Singleton<CCheckersClient>, public IPieceHost, pu
   void OnDrawMessage(uint32_t type);
   void OnChat(CMessage& message);
   void OnConnectionLost();
-  void ProcessPeerGameOver(int32_t sign);
+  void ProcessPeerGameOver(int32_t sign, bool ruleDraw);
   void ProcessConnectionLost();
 
   // The input state machine, one handler per state, and their steps.

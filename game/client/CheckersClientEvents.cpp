@@ -85,7 +85,12 @@ void CCheckersClient::ProcessEvent(CMessage* event) {
       EnterGameOver();
       Fire(GUI_DRAW, 0);
       break;
-    case EC_PEERGAMEOVER: ProcessPeerGameOver(ValueOf(event)); break;
+    case EC_PEERGAMEOVER: {
+      int32_t sign = 0, ruleDraw = 0;
+      event->Rewind().Read(&sign, 4, TAG_INT).Read(&ruleDraw, 4, TAG_INT);
+      ProcessPeerGameOver(sign, ruleDraw != 0);
+      break;
+    }
     case EC_CONNECTIONLOST: ProcessConnectionLost(); break;
     case EC_DRAWOFFERED: Fire(GUI_DRAWOFFERED, 0); break;
     case EC_DRAWACCEPTED: Fire(GUI_DRAWACCEPTED, 0); break;
@@ -102,17 +107,20 @@ void CCheckersClient::ProcessEvent(CMessage* event) {
   }
 }
 
-void CCheckersClient::ProcessPeerGameOver(int32_t sign) {
+void CCheckersClient::ProcessPeerGameOver(int32_t sign, bool ruleDraw) {
   // Our engine, or our own end, came first: the peer's is the same game's end, not another.
   if (m_gameOver || IsSettled()) {
     m_peerEnded = true;
     return;
   }
-  // Otherwise only an end the peer can give: its own resignation, or the draw both agreed.
-  // Any other claim (that we lost, while our engine sees the game go on) is refused.
+  // Otherwise only an end the peer can give: its own resignation, the draw both agreed, or the
+  // slide-count rule's draw, which the peer's engine reaches at a look of its own (its depth is
+  // its own level's). Once taken the game is over here: no move comes to our engine, so its own
+  // draw never follows, and the game is recorded once. Any other claim (that we lost, or a draw
+  // the rule cannot give, while our engine sees the game go on) is refused.
   const int loser = sign > 0 ? 1 : 0;
   const bool resigns = sign != 0 && loser == PeerSeat();
-  const bool drawn = sign == 0 && m_drawAgreed;
+  const bool drawn = sign == 0 && (m_drawAgreed || ruleDraw);
   if (!resigns && !drawn) return;
   m_peerEnded = true;
   EnterGameOver();

@@ -18,9 +18,12 @@
 
 namespace {
 
-// Texts of the set-up: a name or the rule, at most 127 bytes and the NUL.
-constexpr uint32_t kTextBytes = 128;
-// A chat line: at most 1023 bytes and the NUL, shown for a finite time.
+// Texts of the set-up, a name or the rule: read with a limit of 127 bytes, so at most 126 and
+// the NUL. A longer one is cut there, and the fields behind it read as not sent: a name cut
+// has the avatar 0.
+constexpr uint32_t kTextBytes = 127;
+// A chat line: at most 1023 bytes and the NUL, shown for a finite time. A longer one has lost
+// its time and colour behind the cut, and is refused.
 constexpr uint32_t kChatBytes = 1024;
 constexpr float kMaxChatSeconds = 60.0f;
 
@@ -34,7 +37,7 @@ CMessage* NewMessage(uint32_t type) {
 }
 
 void WriteText(CMessage* message, const std::string& text) {
-  // The peer takes at most 127 bytes: a longer text would be refused with its whole message.
+  // The peer takes at most 126 bytes whole, and the fields behind a longer text not at all.
   const std::string sent = text.substr(0, kTextBytes - 1);
   message->Write(sent.c_str(), uint32_t(sent.size() + 1), TAG_STRING);
 }
@@ -146,13 +149,13 @@ void CCheckersClient::OnSetup(CMessage& message) {
   m_players[host]->type = CPlayer::kNetwork;
   m_players[host]->SetName(name);
   m_players[host]->avatar = avatar;
-  // The host's rule is this game's, and stays the settings' rule after it.
-  const bool mustJump = std::string(rule) == kMustJump;
-  if (CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine)) engine->SetMustJump(mustJump);
+  // The host's rule is this game's only: the settings keep the joiner's own for its next games,
+  // whose NewGame takes it from there.
+  if (CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine))
+    engine->SetMustJump(std::string(rule) == kMustJump);
   if (m_settings) {
     m_settings->m_playerType[seat] = CPlayer::kPerson;
     m_settings->m_playerType[host] = CPlayer::kNetwork;
-    m_settings->m_mustJump = mustJump ? 1 : 0;
   }
   SendSetupName(NewMessage(NET_SETUPREPLY));
   m_netPhase = NetPhase::kPlaying;
@@ -194,8 +197,14 @@ void CCheckersClient::OnPeerGameOver(CMessage& message) {
   int16_t result = 0;
   message.Read(&result, 2, TAG_SQUARE);
   if (!message.ReadOk()) return;
-  // Judged behind the events of the moves that came before it.
-  PostValue(EC_PEERGAMEOVER, result < 0 ? -1 : result > 0 ? 1 : 0);
+  // Judged behind the events of the moves that came before it, and on the board those moves
+  // left: whether our slide-count rule could have drawn it, at the peer's depth if not at ours.
+  CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine);
+  const int32_t sign = result < 0 ? -1 : result > 0 ? 1 : 0;
+  const int32_t ruleDraw = engine && engine->SlideRuleCouldDraw() ? 1 : 0;
+  CMessage* event = NewMessage(EC_PEERGAMEOVER);
+  event->Write(&sign, 4, TAG_INT).Write(&ruleDraw, 4, TAG_INT);
+  PostEvent(event);
 }
 
 void CCheckersClient::OnDrawMessage(uint32_t type) {
@@ -220,7 +229,7 @@ void CCheckersClient::OnChat(CMessage& message) {
   uint8_t colour[4] = {};
   message.ReadString(text, kChatBytes).Read(&seconds, 4, TAG_FLOAT);
   for (uint8_t& channel : colour) message.Read(&channel, 1, TAG_BYTE);
-  if (!message.ReadOk() || !std::isfinite(seconds)) return;
+  if (!message.ReadOk() || message.TextCut() || !std::isfinite(seconds)) return;
   seconds = std::fmin(std::fmax(seconds, 0.0f), kMaxChatSeconds);
   if (CTextConsole* console = m_host->GetConsole())
     console->AddText(text, seconds, Color(colour[0], colour[1], colour[2], colour[3]));

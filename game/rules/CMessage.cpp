@@ -18,6 +18,7 @@ CMessage& CMessage::SetType(uint32_t newType) {
 CMessage& CMessage::Rewind() {
   m_cursor = 0;
   m_readFailed = false;
+  m_textCut = false;
   return *this;
 }
 
@@ -37,6 +38,7 @@ CMessage& CMessage::Write(const void* data, uint32_t length, uint32_t tag) {
 }
 
 CMessage& CMessage::Read(void* out, uint32_t length, uint32_t tag) {
+  if (m_textCut) return *this;
   if (tag != 0) {
     if (PeekTag() != tag) {
       m_readFailed = true;
@@ -54,6 +56,7 @@ CMessage& CMessage::Read(void* out, uint32_t length, uint32_t tag) {
 }
 
 CMessage& CMessage::ReadString(char* out, uint32_t max) {
+  if (m_textCut) return *this;
   if (PeekTag() != TAG_STRING) {
     m_readFailed = true;
     return *this;
@@ -73,11 +76,13 @@ CMessage& CMessage::ReadString(char* out, uint32_t max) {
     }
   }
   if (!terminated) {
-    m_readFailed = true;
-    if (stored < max)
+    if (stored < max) {
+      m_readFailed = true;
       out[stored] = '\0';  // the payload ended first: keep what came
-    else
+    } else {
+      m_textCut = true;
       out[max - 1] = '\0';
+    }
   }
   return *this;
 }

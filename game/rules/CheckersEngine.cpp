@@ -51,6 +51,7 @@ void CCheckersEngine::NewGame() {
   SetStartPosition(m_searchPosition);
   CopyBoardNode(m_position, m_searchPosition);
   m_slideCounter = 0;
+  m_slideRuleLooked = false;
   m_captureState = 255;
   m_continuing = -1;
   m_mustJump = 1;
@@ -327,14 +328,20 @@ MoveTargetList* CCheckersEngine::MakeMove(int8_t from, int8_t to) {
     AddScore(mover, -f);
     AddScore(1 - mover, f);
     if (m_host != nullptr) m_host->AddMove(fromIndex + 1, toIndex + 1, external, '-');
-    if (++m_slideCounter > 50) {
+    // A crowning clears the rule's earlier looks at once, but one made by its own slide only
+    // here, at the next step: the board it looked at is still the one a peer may draw by.
+    if (m_slideCounter == 0) m_slideRuleLooked = false;
+    const bool looks = ++m_slideCounter > 50;
+    if (looks) {
       ApplySlideRule();
       m_slideCounter = 40;
+      m_slideRuleLooked = true;
     }
     m_position.squares[toIndex] = piece;
     m_position.squares[fromIndex] = PIECE_EMPTY;
     if (Crown(to)) {
       m_slideCounter = 0;
+      if (!looks) m_slideRuleLooked = false;
       AddScore(mover, 150 * f);
     }
     SyncSearchPosition();
@@ -346,6 +353,7 @@ MoveTargetList* CCheckersEngine::MakeMove(int8_t from, int8_t to) {
   }
 
   m_slideCounter = 0;
+  m_slideRuleLooked = false;
   m_captureRun[1 - mover] = 0;
   int run = ++m_captureRun[mover];
   if (run <= 4) AddScore(mover, kJumpBonus[run] * f);
@@ -374,12 +382,23 @@ MoveTargetList* CCheckersEngine::MakeMove(int8_t from, int8_t to) {
   return nullptr;
 }
 
+void CCheckersEngine::CountSides(int* first, int* second) const {
+  *first = *second = 0;
+  for (uint8_t code : m_position.squares) {
+    *first += code < 2;
+    *second += code == PIECE_SECOND_MAN || code == PIECE_SECOND_KING;
+  }
+}
+
+bool CCheckersEngine::SlideRuleCouldDraw() const {
+  int first = 0, second = 0;
+  CountSides(&first, &second);
+  return m_slideRuleLooked && first < 6 && second >= first;
+}
+
 void CCheckersEngine::ApplySlideRule() {
   int first = 0, second = 0;
-  for (uint8_t code : m_position.squares) {
-    first += code < 2;
-    second += code == PIECE_SECOND_MAN || code == PIECE_SECOND_KING;
-  }
+  CountSides(&first, &second);
   if (first >= 6) return;
   int32_t d = static_cast<int32_t>(m_depth.current);
   if (second == first || (second > first && d > 11)) {

@@ -50,6 +50,11 @@ class CCheckersEngine : public CRulesEngine {
 
   uint32_t GetMaximumSearchDepth() const { return m_depth.maximum; }
   int32_t GetSlideCounter() const { return m_slideCounter; }
+  // Whether the slide-count rule could have drawn this board at some search depth: it has looked
+  // at it since the last capture, crowning or new game (or at the slide that crowned), the first
+  // side has fewer than 6 pieces and the second as many or more. A network peer searches at a
+  // depth of its own, so its engine may draw at another look than ours.
+  bool SlideRuleCouldDraw() const;
   const BoardNode& GetPosition() const { return m_position; }
   const BoardNode& GetSearchPosition() const { return m_searchPosition; }
   bool GetMustJump() const { return m_mustJump != 0; }
@@ -64,6 +69,8 @@ class CCheckersEngine : public CRulesEngine {
   void StopSearch();
   void SyncSearchPosition();
   void SettleCaptureState();
+  // The pieces of the first side and of the second on the engine's board.
+  void CountSides(int* first, int* second) const;
   void ApplySlideRule();
   void AddScore(int player, float delta);
   void Post(uint32_t type);
@@ -72,6 +79,9 @@ class CCheckersEngine : public CRulesEngine {
 
   BoardNode m_position;
   int32_t m_slideCounter = 0;
+  // The slide-count rule has looked since the slide counter was last cleared. Kept apart: the
+  // counter is 40 after every look, a value it also passes on its way up to the first.
+  bool m_slideRuleLooked = false;
   int32_t m_level = 1;
   uint32_t m_savedDepth = 0;
   uint8_t m_captureState = 255;

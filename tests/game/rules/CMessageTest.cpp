@@ -209,25 +209,30 @@ TEST(CMessage, ReadsStopAtTheCursorLimitOfALongPayload) {
 }
 
 // A receiver takes a peer's message whole or not at all: ReadOk tells whether every read since
-// the last Rewind found its field complete.
+// the last Rewind found its field complete. A text over its limit is cut, not failed, and the
+// fields behind it are not read: they keep the reader's defaults.
 TEST(CMessage, ReadOkFailsOnAnyFieldThatDidNotRead) {
   struct Case {
     const char* name;
     std::vector<uint8_t> payload;
     bool ok;
+    bool cut;
+    uint8_t byte;  // the last field as read, 0 the reader's default
   };
   // The reader expects a chat line: a text of at most 8 bytes, a float, a byte.
   const Case cases[] = {
-      {"complete", {TAG_STRING, 'h', 'i', 0, TAG_FLOAT, 0, 0, 0x20, 0x40, TAG_BYTE, 9}, true},
-      {"trailing field", {TAG_STRING, 0, TAG_FLOAT, 0, 0, 0, 0, TAG_BYTE, 9, TAG_BYTE, 1}, true},
-      {"last field missing", {TAG_STRING, 'h', 0, TAG_FLOAT, 0, 0, 0, 0}, false},
-      {"wrong tag", {TAG_STRING, 'h', 0, TAG_INT, 0, 0, 0, 0, TAG_BYTE, 9}, false},
-      {"float cut short", {TAG_STRING, 'h', 0, TAG_FLOAT, 0, 0}, false},
+      {"complete", {TAG_STRING, 'h', 'i', 0, TAG_FLOAT, 0, 0, 0x20, 0x40, TAG_BYTE, 9}, true, false, 9},
+      {"trailing field", {TAG_STRING, 0, TAG_FLOAT, 0, 0, 0, 0, TAG_BYTE, 9, TAG_BYTE, 1}, true, false, 9},
+      {"last field missing", {TAG_STRING, 'h', 0, TAG_FLOAT, 0, 0, 0, 0}, false, false, 0},
+      {"wrong tag", {TAG_STRING, 'h', 0, TAG_INT, 0, 0, 0, 0, TAG_BYTE, 9}, false, false, 0},
+      {"float cut short", {TAG_STRING, 'h', 0, TAG_FLOAT, 0, 0}, false, false, 0},
+      {"longest text", {TAG_STRING, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 0, TAG_FLOAT, 0, 0, 0, 0, TAG_BYTE, 9}, true,
+       false, 9},
       {"text over its limit", {TAG_STRING, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0, TAG_FLOAT, 0, 0, 0, 0,
                                TAG_BYTE, 9},
-       false},
-      {"text without its NUL", {TAG_STRING, 'a', 'b'}, false},
-      {"empty", {}, false},
+       true, true, 0},
+      {"text without its NUL", {TAG_STRING, 'a', 'b'}, false, false, 0},
+      {"empty", {}, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -238,8 +243,33 @@ TEST(CMessage, ReadOkFailsOnAnyFieldThatDidNotRead) {
     uint8_t byte = 0;
     m.Rewind().ReadString(text, sizeof text).Read(&seconds, 4, TAG_FLOAT).Read(&byte, 1, TAG_BYTE);
     EXPECT_EQ(m.ReadOk(), c.ok);
+    EXPECT_EQ(m.TextCut(), c.cut);
+    EXPECT_EQ(byte, c.byte);
     // Rewind starts a fresh reading.
     m.Rewind();
     EXPECT_TRUE(m.ReadOk());
+    EXPECT_FALSE(m.TextCut());
   }
+}
+
+// The rest of a cut text is never taken for the fields behind it, even where its bytes look
+// like one: the reader cannot tell where in the text it stands.
+TEST(CMessage, NothingIsReadFromTheRestOfACutText) {
+  CMessage m;
+  // Cut after "ab" (its third byte becomes the NUL), the cursor stands on the bytes of a tag-7
+  // field holding 9.
+  const char text[] = "abc\x07\x09\x00";
+  m.Write(text, sizeof text, TAG_STRING);
+  const uint16_t avatar = 5;
+  m.Write(&avatar, 2, TAG_INDEX);
+  char out[3];
+  uint16_t index = 0;
+  char next[8] = "zz";
+  m.Rewind().ReadString(out, sizeof out).Read(&index, 2, TAG_INDEX).ReadString(next, sizeof next);
+  EXPECT_STREQ(out, "ab");
+  EXPECT_EQ(index, 0);
+  EXPECT_STREQ(next, "zz");
+  EXPECT_TRUE(m.TextCut());
+  EXPECT_TRUE(m.ReadOk());
+  EXPECT_EQ(m.PeekTag(), uint32_t(TAG_INDEX));  // the cursor stays where the cut left it
 }

@@ -227,18 +227,72 @@ TEST_F(NetworkPlay, APeersNameReachesTheGameRecordEscaped) {
   EXPECT_EQ("[Black \"Network Bo\\\"b\\\\ DROP\"]\n[White \"Ann\"]\n[Result \"1-0\"]\n1-0\n\n", Records());
 }
 
-// Names are bounded: 127 bytes is the most the set-up carries, and a longer one is refused with
-// its message, so that set-up never completes and the seat goes to the next joiner.
-TEST_F(NetworkPlay, ANameOverTheLimitIsRefusedAndTheSeatFreedForTheNext) {
+// The name as the game record shows it: quotes and backslashes escaped.
+std::string Escaped(const std::string& name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+struct NameCase {
+  const char* name;
+  bool appJoins;  // the name comes in the host's set-up, else in the joiner's reply
+  size_t length;
+  size_t kept;
+  int avatar;  // as taken: 0, never read from the cut name's rest, once the name is cut
+};
+
+class PeersName : public NetworkPlay, public ::testing::WithParamInterface<NameCase> {};
+
+// A name is read with a limit of 127 bytes: 126 and its NUL come whole, a longer one is cut to
+// 126 and the fields behind it are not read. The set-up is taken either way, the seat stays the
+// peer's past the set-up time and the game goes on to its record.
+TEST_P(PeersName, IsCutToWhatTheSetUpCarriesAndTheGameGoesOn) {
+  const NameCase& c = GetParam();
+  std::string sent;
+  for (size_t i = 0; i < c.length; ++i) sent += i % 10 == 3 ? '"' : i % 10 == 7 ? '\\' : char('a' + i % 26);
+  if (c.appJoins)
+    JoinAndSetUp(0, "MustJump", sent, 9);
+  else
+    HostAndSetUp(0, sent, 9);
+  const std::string kept = sent.substr(0, c.kept);
+  EXPECT_EQ(kept, Client()->GetPlayer(1)->GetName());
+  EXPECT_EQ(c.avatar, host.Number("GetAvatarForPlayer(1)"));
+  PumpFor(2 * kSetupMs);
+  Listen();
+  EXPECT_TRUE(Heard(117).empty());
+  EXPECT_EQ(CNetworkManager::STATE_CONNECTED, Network().GetState());
+  LocalMove(0, {{17, 24}});
+  PeerMove(1, {{44, 35}});
+  ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(1))));  // resigns
+  PumpFor(300);
+  EXPECT_EQ("[Black \"Network " + Escaped(kept) + "\"]\n[White \"Ann\"]\n[Result \"1-0\"]\n1. 9-13 23-18 1-0\n\n",
+            Records());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, PeersName,
+                         ::testing::Values(NameCase{"LongestReply", false, 126, 126, 9},
+                                           NameCase{"ReplyOneOver", false, 127, 126, 0},
+                                           NameCase{"LongReply", false, 1050, 126, 0},
+                                           NameCase{"LongestSetUp", true, 126, 126, 9},
+                                           NameCase{"LongSetUp", true, 1050, 126, 0}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+// A reply whose fields do not read is refused with its message, so that set-up never completes
+// and the seat goes to the next joiner.
+TEST_F(NetworkPlay, AReplyWithoutItsAvatarIsRefusedAndTheSeatFreedForTheNext) {
   host.Run("HostMPGame(1) StartGame()");
   ASSERT_TRUE(peer.socket.Connect(port));
   ASSERT_TRUE(peer.Send(Frame(NET_HELLO)));
   ASSERT_TRUE(peer.WaitFor(NET_SETUP, Pumping()));
-  ASSERT_TRUE(peer.Send(Frame(NET_SETUPREPLY, Text(std::string(128, 'n')) + U16(1))));
+  ASSERT_TRUE(peer.Send(Frame(NET_SETUPREPLY, Text("Mallory"))));
   PumpFor(150);
   Listen();
   EXPECT_TRUE(Heard(108).empty());
-  // Dropped once its set-up time is out; the next joiner, with a name of 127 bytes, gets the seat.
+  // Dropped once its set-up time is out; the next joiner gets the seat.
   EXPECT_TRUE(peer.socket.WaitClosed());
   ScriptedPeer next;
   ASSERT_TRUE(next.socket.Connect(port));
@@ -246,9 +300,9 @@ TEST_F(NetworkPlay, ANameOverTheLimitIsRefusedAndTheSeatFreedForTheNext) {
   Received setup;
   ASSERT_TRUE(next.WaitFor(NET_SETUP, Pumping(), &setup));
   EXPECT_EQ(1, setup.Index());
-  ASSERT_TRUE(next.Send(Frame(NET_SETUPREPLY, Text(std::string(127, 'n')) + U16(1))));
+  ASSERT_TRUE(next.Send(Frame(NET_SETUPREPLY, Text("Bob") + U16(1))));
   ASSERT_TRUE(WaitToHear(108));
-  EXPECT_EQ(std::string(127, 'n'), Client()->GetPlayer(1)->GetName());
+  EXPECT_EQ("Bob", Client()->GetPlayer(1)->GetName());
   EXPECT_TRUE(Heard(117).empty());
 }
 

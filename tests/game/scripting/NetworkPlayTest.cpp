@@ -1,6 +1,6 @@
 // Network play of the game program against a scripted peer: the set-up for either seat, moves
-// both ways, chat, draw offers, resignation and the end of a game, and what ends hosting and
-// joining.
+// both ways, chat, draw offers, the slide-count rule's draw, resignation and the end of a game,
+// and what ends hosting and joining.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "Graphics/TextConsole.h"
 #include "NetworkPlayFixture.h"
 #include "rules/CheckersEngine.h"
+#include "support/RulesFakes.h"
 
 namespace nettest {
 namespace {
@@ -51,14 +52,16 @@ struct JoinCase {
   const char* name;
   int appSeat;
   const char* rule;
-  int mustJump;  // what the joiner's engine and settings take from it
+  int mustJump;  // what the joiner's engine takes from it for this game
 };
 
 class JoiningSetUp : public NetworkPlay, public ::testing::WithParamInterface<JoinCase> {};
 
-TEST_P(JoiningSetUp, AdoptsTheHostsSeatsAndRuleAlsoForItsNextLocalGame) {
+// The joiner's own rule (the other one here) stays its setting, for its next local game.
+TEST_P(JoiningSetUp, AdoptsTheHostsSeatsAndRuleForThisGameOnly) {
   const JoinCase& c = GetParam();
-  host.Run(std::string("SetJumpRequiredWhenPossible(") + (c.mustJump ? "0" : "1") + ")");
+  const int own = c.mustJump ? 0 : 1;
+  host.Run("SetJumpRequiredWhenPossible(" + std::to_string(own) + ")");
   JoinAndSetUp(c.appSeat, c.rule);
   EXPECT_EQ("Ann", setupName);
   EXPECT_EQ(3, setupAvatar);
@@ -66,8 +69,12 @@ TEST_P(JoiningSetUp, AdoptsTheHostsSeatsAndRuleAlsoForItsNextLocalGame) {
   EXPECT_EQ(CPlayer::kPerson, Settings().m_playerType[c.appSeat]);
   EXPECT_EQ(CPlayer::kNetwork, Settings().m_playerType[1 - c.appSeat]);
   EXPECT_EQ(c.mustJump != 0, static_cast<CCheckersEngine&>(Engine()).GetMustJump());
-  EXPECT_EQ(c.mustJump, host.Number("GetJumpRequiredWhenPossible()"));
+  EXPECT_EQ(own, host.Number("GetJumpRequiredWhenPossible()"));
+  EXPECT_EQ(own, Settings().m_mustJump);
   EXPECT_EQ("Bob", Client()->GetPlayer(1 - c.appSeat)->GetName());
+
+  host.Run("SetPlayerType(0, 1) SetPlayerType(1, 2) StartGame()");
+  EXPECT_EQ(own != 0, static_cast<CCheckersEngine&>(Engine()).GetMustJump());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, JoiningSetUp,
@@ -190,6 +197,157 @@ TEST_F(NetworkPlay, AcceptingThePeersOfferAgreesTheDraw) {
   EXPECT_EQ(0, over.Square());
   EXPECT_EQ("[Black \"Ann\"]\n[White \"Network Bob\"]\n[Result \"1/2-1/2\"]\n1/2-1/2\n\n", Records());
 }
+
+// An endgame of kings on both boards, played by the slide: the kings on 8 and 55 go to and fro,
+// the app at its own level and the peer's engine at the peer's.
+class SlideCountGame : public NetworkPlay {
+ protected:
+  void SetUp() override {
+    NetworkPlay::SetUp();
+    rulestest::Events().clear();
+  }
+  void TearDown() override { rulestest::Events().clear(); }
+
+  // The app hosts at appLevel, playing appSeat.
+  void Start(int appSeat, int appLevel, int peerLevel, const rulestest::Placement& pieces) {
+    m_appSeat = appSeat;
+    Settings().m_diffLevel[1] = appLevel;
+    HostAndSetUp(appSeat);
+    CCheckersEngine& engine = static_cast<CCheckersEngine&>(Engine());
+    ASSERT_EQ(uint32_t(appLevel), engine.GetSearchDepth());
+    engine.ClearBoard();
+    for (const auto& piece : pieces) engine.SetSquare(int8_t(piece.first), int8_t(piece.second));
+    rulestest::SetUp(peer.engine, pieces, SIDE_FIRST, rulestest::RecordEvent);
+    peer.engine.SetLevel(uint32_t(peerLevel));
+    Settle();
+    ASSERT_EQ(ScriptedPeer::Board(peer.engine), ScriptedPeer::Board(Engine()));
+  }
+
+  // The next slide, by whichever seat is to move, on both boards; the moves play out meanwhile.
+  // True once an engine drew at it: the peer's, or the app's (its screen heard 103).
+  bool Slide() {
+    static const int shuttle[4][2] = {{8, 17}, {55, 46}, {17, 8}, {46, 55}};
+    const int side = m_slides % 2;
+    const int8_t from = int8_t(shuttle[m_slides % 4][0]), to = int8_t(shuttle[m_slides % 4][1]);
+    ++m_slides;
+    rulestest::Events().clear();
+    if (side == m_appSeat) {
+      bool accepted = false;
+      delete Client()->GetPlayer(side)->MakeMove(from, to, &accepted);
+      EXPECT_TRUE(accepted) << "slide " << m_slides;
+      EXPECT_TRUE(peer.WaitFor(NET_MOVE, Pumping())) << "slide " << m_slides;
+      delete peer.engine.MakeMove(from, to);
+    } else {
+      peer.Play(side, {{from, to}});
+      const bool taken = nettest::WaitFor([&] {
+        Pump();
+        return ScriptedPeer::Board(Engine()) == ScriptedPeer::Board(peer.engine);
+      });
+      EXPECT_TRUE(taken) << "slide " << m_slides;
+    }
+    Pump();  // the slide's events
+    Listen();
+    return HasFailure() || PeerDrew() || !Heard(103).empty();
+  }
+  bool PeerDrew() const {
+    for (const rulestest::Event& event : rulestest::Events())
+      if (event.type == EC_DRAW) return true;
+    return false;
+  }
+
+  const rulestest::Placement kOneKingAgainstTwo = {{8, 1}, {55, 3}, {62, 3}};
+  testsupport::SteppedClock m_clock{0.25};  // each move plays out in a frame or two
+  int m_appSeat = 0;
+  int m_slides = 0;
+};
+
+struct SlideDrawCase {
+  const char* name;
+  int appSeat;  // the 62nd slide is the second side's
+  int appLevel;
+  int peerLevel;
+};
+
+class SlideCountDraw : public SlideCountGame, public ::testing::WithParamInterface<SlideDrawCase> {};
+
+// The rule's draw depends on the depth, which each machine takes from its own level: at level 8
+// one king against two draws at the 62nd slide, at level 3 not before the 84th. Whichever draws
+// first ends the game; the other takes that draw, and both record it once.
+TEST_P(SlideCountDraw, ByTheDeeperEngineIsTheOneResultOnBothMachines) {
+  const SlideDrawCase& c = GetParam();
+  Start(c.appSeat, c.appLevel, c.peerLevel, kOneKingAgainstTwo);
+  while (m_slides < 100 && !Slide()) {
+  }
+  ASSERT_EQ(62, m_slides);
+  const bool peerFirst = c.peerLevel > c.appLevel;
+  EXPECT_EQ(peerFirst, PeerDrew());
+  if (peerFirst) {
+    EXPECT_TRUE(Heard(103).empty());  // our engine plays on
+    ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(0))));
+  } else {
+    // Our draw goes to the peer, whose engine plays on: the same rule's look lets it take it.
+    Received over;
+    ASSERT_TRUE(peer.WaitFor(NET_GAMEOVER, Pumping(), &over));
+    EXPECT_EQ(0, over.Square());
+    EXPECT_TRUE(peer.engine.SlideRuleCouldDraw());
+  }
+  PumpFor(300);
+  Listen();
+  EXPECT_EQ(1u, Heard(103).size());
+  EXPECT_TRUE(Client()->IsRecorded());
+  EXPECT_EQ(1u, RecordCount());
+  EXPECT_NE(std::string::npos, Records().find("[Result \"1/2-1/2\"]"));
+  // Nothing more is played here, so our engine never reaches a draw of its own, and nothing
+  // more is sent or recorded: not an end of ours in answer, not a second one.
+  const std::string board = ScriptedPeer::Board(Engine());
+  ASSERT_TRUE(peer.Send(MoveFrame(1 - c.appSeat, 8, 17) + Frame(NET_GAMEOVER, I16(0))));
+  PumpFor(300);
+  Listen();
+  EXPECT_EQ(board, ScriptedPeer::Board(Engine()));
+  EXPECT_EQ(1u, Heard(103).size());
+  for (Received& message : peer.Take()) EXPECT_NE(uint32_t(NET_GAMEOVER), message.type);
+  EXPECT_EQ(1u, RecordCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SlideCountDraw,
+                         ::testing::Values(SlideDrawCase{"ThePeersSlideDrawsThere", 0, 3, 8},
+                                           SlideDrawCase{"OurSlideDrawsThere", 1, 3, 8},
+                                           SlideDrawCase{"ThePeersSlideDrawsHere", 0, 8, 3},
+                                           SlideDrawCase{"OurSlideDrawsHere", 1, 8, 3}),
+                         [](const ::testing::TestParamInfo<SlideDrawCase>& info) { return info.param.name; });
+
+struct SlideClaimCase {
+  const char* name;
+  rulestest::Placement pieces;
+  int slides;
+};
+
+class SlideCountClaim : public SlideCountGame, public ::testing::WithParamInterface<SlideClaimCase> {};
+
+// A draw the rule cannot give on our board is not the peer's to claim.
+TEST_P(SlideCountClaim, WhereTheRuleCannotDrawIsRefusedAndTheGameGoesOn) {
+  const SlideClaimCase& c = GetParam();
+  Start(0, 8, 8, c.pieces);
+  for (int i = 0; i < c.slides; ++i) ASSERT_FALSE(Slide()) << "slide " << i + 1;
+  ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(0))));
+  PumpFor(300);
+  Listen();
+  EXPECT_TRUE(Heard(103).empty());
+  EXPECT_FALSE(Client()->IsGameOver());
+  EXPECT_FALSE(std::filesystem::exists(host.Path("games.PDN")));
+  Slide();
+  EXPECT_EQ(ScriptedPeer::Board(peer.engine), ScriptedPeer::Board(Engine()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SlideCountClaim,
+    ::testing::Values(SlideClaimCase{"BeforeTheRulesFirstLook", {{8, 1}, {55, 3}, {62, 3}}, 50},
+                      SlideClaimCase{"WithTheFirstSideAhead", {{8, 1}, {1, 1}, {55, 3}}, 55},
+                      SlideClaimCase{"WithSixFirstSidePieces",
+                                     {{8, 1}, {1, 1}, {3, 1}, {5, 1}, {7, 1}, {12, 1}, {55, 3}, {62, 3}, {60, 3},
+                                      {58, 3}, {56, 3}, {49, 3}},
+                                     55}),
+    [](const ::testing::TestParamInfo<SlideClaimCase>& info) { return info.param.name; });
 
 // A local game started while hosting or joined: the connection ends and nobody can join it.
 TEST_F(NetworkPlay, ALocalGameEndsHostingAndTheNetworkGameFlag) {
