@@ -13,6 +13,7 @@
 #include "app/WndProc.h"
 #include "support/AppTestHost.h"
 #include "support/GUITestHost.h"
+#include "support/SteppedClock.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -105,6 +106,8 @@ TEST(MainLoop, QuitEndsTheLoopWithoutAnotherFrame) {
 
 // While the window is inactive the frames go on (the GUI's timers run) but nothing is drawn.
 TEST(MainLoop, AnInactiveWindowUpdatesButDrawsNothing) {
+  // Three frames of 4 ms: the timer runs out at the third.
+  SteppedClock clock(0.004);
   AppTestHost host;
   ASSERT_TRUE(
       host.Start("SetEventHandler('OnEvent')\n"
