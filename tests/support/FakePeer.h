@@ -25,8 +25,12 @@ namespace nettest {
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<uint8_t>;
 
+// How long a wait for something that must come gives it: many times what it takes on a loaded
+// machine, so that only a test that is failing anyway waits it out.
+constexpr int kPatienceMs = 30000;
+
 // Polls condition until it holds or timeoutMs pass; the result is the last answer.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (condition()) return true;
@@ -109,7 +113,7 @@ class FakePeer {
   }
   int Port() const { return port_; }
 
-  bool Accept(int timeoutMs = 5000) {
+  bool Accept(int timeoutMs = kPatienceMs) {
     pollfd entry = {listener_, POLLIN, 0};
     if (poll(&entry, 1, timeoutMs) <= 0) return false;
     fd_ = accept(listener_, nullptr, nullptr);
@@ -118,7 +122,7 @@ class FakePeer {
   }
 
   // Connects to port, trying again until someone listens there or the deadline passes.
-  bool Connect(int port, int timeoutMs = 5000) {
+  bool Connect(int port, int timeoutMs = kPatienceMs) {
     sockaddr_in address = Loopback(port);
     return WaitFor(
         [&] {
@@ -145,7 +149,7 @@ class FakePeer {
   }
 
   // Reads exactly count bytes, or fewer when the deadline passes or the connection ends.
-  Bytes Receive(size_t count, int timeoutMs = 5000) {
+  Bytes Receive(size_t count, int timeoutMs = kPatienceMs) {
     Bytes out(count);
     size_t have = 0;
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -176,7 +180,7 @@ class FakePeer {
   }
 
   // True once the other side has closed the connection (end of stream or reset).
-  bool WaitClosed(int timeoutMs = 5000) {
+  bool WaitClosed(int timeoutMs = kPatienceMs) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     uint8_t scratch[4096];
     for (;;) {

@@ -45,7 +45,7 @@ CMessage* MakeEmpty(uint32_t type) {
 }
 
 // Collects count messages, or what arrived before the deadline.
-std::vector<MessagePtr> ReceiveMessages(CNetworkManager& manager, size_t count, int timeoutMs = 5000) {
+std::vector<MessagePtr> ReceiveMessages(CNetworkManager& manager, size_t count, int timeoutMs = nettest::kPatienceMs) {
   std::vector<MessagePtr> got;
   WaitFor(
       [&] {
@@ -271,7 +271,7 @@ TEST_P(JoinFails, QuicklyWithStateAndModeBackAtZero) {
   manager.Send(MakeEmpty(NET_HELLO));
   auto start = nettest::Clock::now();
   EXPECT_FALSE(manager.Join(GetParam().host.c_str()));
-  EXPECT_LT(MillisecondsSince(start), 5000);
+  EXPECT_LT(MillisecondsSince(start), 10000);  // sooner than the connect time-out
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_IDLE);
   EXPECT_EQ(manager.Receive(), nullptr);
   // It can be used again.
@@ -304,7 +304,7 @@ TEST(NetworkManager, JoinGivesUpOnAHostThatNeverAnswers) {
   EXPECT_FALSE(manager.Join("127.0.0.1"));
   long elapsed = MillisecondsSince(start);
   EXPECT_GE(elapsed, timeoutMs - 5);  // the waits count in whole milliseconds
-  EXPECT_LT(elapsed, 5000);           // well short of the 10 s default
+  EXPECT_LT(elapsed, 10000);          // short of the 10 s default
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_IDLE);
 }
 
@@ -523,6 +523,8 @@ class HostWithDeadline : public ::testing::Test {
 };
 
 TEST_F(HostWithDeadline, ASilentFirstConnectionIsDroppedAndTheNextPeerGetsTheSeat) {
+  // Before the connection, so before its set-up time starts, however late the host takes it.
+  auto start = nettest::Clock::now();
   FakePeer silent;
   ASSERT_TRUE(silent.Connect(port));
   ASSERT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_CONNECTED; }));
@@ -531,9 +533,8 @@ TEST_F(HostWithDeadline, ASilentFirstConnectionIsDroppedAndTheNextPeerGetsTheSea
   ASSERT_TRUE(opponent.Connect(port));
   ASSERT_TRUE(opponent.Send(Frame(NET_HELLO)));
 
-  auto start = nettest::Clock::now();
   EXPECT_TRUE(silent.WaitClosed());
-  EXPECT_GE(MillisecondsSince(start), kSetupMs - 100);
+  EXPECT_GE(MillisecondsSince(start), kSetupMs);
   // The game hears of the seat coming free, then of the opponent.
   EXPECT_EQ(Types(ReceiveMessages(manager, 2)), (std::vector<uint32_t>{NET_CONNECTIONLOST, NET_HELLO}));
   EXPECT_EQ(manager.GetState(), CNetworkManager::STATE_CONNECTED);
@@ -597,18 +598,21 @@ TEST_P(RawHostStall, AFrameLeftHalfSentEndsTheConnection) {
   CNetworkManager manager(peer.Port(), ShortTimeouts(10000, stallMs));
   ASSERT_TRUE(manager.Join("127.0.0.1"));
   ASSERT_TRUE(peer.Accept());
-  ASSERT_TRUE(peer.Send(Frame(NET_OFFERDRAW) + GetParam().bytes));
+  // Before the frame's first byte is sent, so before the limit starts, however soon it is read.
   auto start = nettest::Clock::now();
+  ASSERT_TRUE(peer.Send(Frame(NET_OFFERDRAW) + GetParam().bytes));
+  // Far past the limit: a limit that progress stretched would end the connection only after it.
+  const long windowMs = 10000;
   if (GetParam().trickleMs > 0) {
     // Progress does not stretch the limit: it counts from the frame's first byte.
-    while (manager.GetState() == CNetworkManager::STATE_CONNECTED && MillisecondsSince(start) < 5000) {
+    while (manager.GetState() == CNetworkManager::STATE_CONNECTED && MillisecondsSince(start) < windowMs) {
       if (!peer.Send(Bytes{0})) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(GetParam().trickleMs));
     }
   }
   EXPECT_TRUE(WaitFor([&] { return manager.GetState() == CNetworkManager::STATE_IDLE; }));
-  EXPECT_GE(MillisecondsSince(start), stallMs - 50);
-  EXPECT_LT(MillisecondsSince(start), 5000);
+  EXPECT_GE(MillisecondsSince(start), stallMs);
+  EXPECT_LT(MillisecondsSince(start), windowMs);
   EXPECT_EQ(Types(ReceiveMessages(manager, 2)), (std::vector<uint32_t>{NET_OFFERDRAW, NET_CONNECTIONLOST}));
   EXPECT_TRUE(peer.WaitClosed());
 }
