@@ -72,6 +72,14 @@ struct Received {
     return value;
   }
   bool AtEnd() const { return message->PeekTag() == TAG_END; }
+  // A chat line of that text; read from the start, and left to be read from there again.
+  bool IsChat(const std::string& text) {
+    if (type != NET_CHAT) return false;
+    message->Rewind();
+    const bool same = String() == text;
+    message->Rewind();
+    return same;
+  }
 };
 
 class ScriptedPeer {
@@ -117,14 +125,17 @@ class ScriptedPeer {
     return out;
   }
 
-  // The types of what arrived while pump ran until a message of type came or the deadline.
-  bool WaitFor(uint32_t type, const std::function<void()>& pump, Received* out = nullptr, int timeoutMs = 5000) {
+  // While pump runs, until a message that matches has come or the deadline: what came before it
+  // goes to before (when given), and that message to out; what came after it stays to be taken.
+  bool TakeUntil(const std::function<bool(Received&)>& match, const std::function<void()>& pump,
+                 std::vector<Received>* before = nullptr, Received* out = nullptr, int timeoutMs = kPatienceMs) {
     return nettest::WaitFor(
         [&] {
           pump();
           Poll();
           for (size_t i = 0; i < m_received.size(); ++i) {
-            if (m_received[i].type != type) continue;
+            if (!match(m_received[i])) continue;
+            if (before) before->insert(before->end(), m_received.begin(), m_received.begin() + long(i));
             if (out) *out = m_received[i];
             m_received.erase(m_received.begin(), m_received.begin() + long(i) + 1);
             return true;
@@ -132,6 +143,22 @@ class ScriptedPeer {
           return false;
         },
         timeoutMs);
+  }
+  // Until a message of type has come (to out); the ones before it are dropped.
+  bool WaitFor(uint32_t type, const std::function<void()>& pump, Received* out = nullptr, int timeoutMs = kPatienceMs) {
+    return TakeUntil([type](Received& message) { return message.type == type; }, pump, nullptr, out, timeoutMs);
+  }
+
+  // Everything the other side has sent so far: sendChat has it send a chat line of the text it
+  // is given, and what comes before that line was sent first. A failure when it never comes.
+  std::vector<Received> TakeSent(const std::function<void(const std::string&)>& sendChat,
+                                 const std::function<void()>& pump) {
+    const std::string mark = "mark " + std::to_string(++m_marks);
+    sendChat(mark);
+    std::vector<Received> sent;
+    EXPECT_TRUE(TakeUntil([&](Received& message) { return message.IsChat(mark); }, pump, &sent))
+        << "the chat line \"" << mark << "\" never came";
+    return sent;
   }
 
   bool Send(const Bytes& bytes) { return socket.Send(bytes); }
@@ -158,6 +185,7 @@ class ScriptedPeer {
  private:
   Bytes m_buffer;
   std::vector<Received> m_received;
+  int m_marks = 0;
 };
 
 }  // namespace nettest

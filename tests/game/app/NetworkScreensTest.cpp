@@ -212,7 +212,9 @@ TEST_F(NetworkScreens, OurOfferGoesToTheOpponentOnceUntilAnswered) {
   Click("Game.OnEvent", "Game.ids.draw");
   ASSERT_TRUE(peer.WaitFor(NET_OFFERDRAW, Frames()));
   for (int i = 0; i < 20; ++i) host->Frame();
-  for (Received& message : peer.Take()) EXPECT_NE(uint32_t(NET_OFFERDRAW), message.type);
+  for (Received& message :
+       peer.TakeSent([&](const std::string& line) { host->Run("AddChatMessage('" + line + "')"); }, Frames()))
+    EXPECT_NE(uint32_t(NET_OFFERDRAW), message.type);
   ASSERT_TRUE(peer.Send(Frame(NET_DECLINEDRAW)));
   ASSERT_TRUE(nettest::WaitFor([&] {
     host->Frame();

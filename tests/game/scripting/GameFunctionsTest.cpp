@@ -3,7 +3,6 @@
 // records, the rules engine, the console and the camera.
 #include <d3d8_recording.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -372,15 +371,6 @@ TEST_F(GameFunctions, RulesEngine) {
   });
 }
 
-// Polls until the condition holds or five seconds pass.
-bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500; ++i) {
-    if (condition()) return true;
-    usleep(10000);
-  }
-  return condition();
-}
-
 // Hosting, chat with the peer, joining, and the end, on a port of the test's own (the game's own
 // may be taken on this machine).
 TEST_F(GameFunctions, NetworkPlayAndQuit) {
@@ -390,12 +380,13 @@ TEST_F(GameFunctions, NetworkPlayAndQuit) {
   // Connected, a chat line also goes to the peer, with the same seconds and colour.
   host.Run("HostMPGame(1)");
   CNetworkManager peer(port, 1000);
-  ASSERT_TRUE(Eventually([&] { return peer.Join("127.0.0.1"); }));
-  ASSERT_TRUE(Eventually([&] { return host.App()->GetNetwork()->GetState() == CNetworkManager::STATE_CONNECTED; }));
+  ASSERT_TRUE(nettest::WaitFor([&] { return peer.Join("127.0.0.1"); }));
+  ASSERT_TRUE(
+      nettest::WaitFor([&] { return host.App()->GetNetwork()->GetState() == CNetworkManager::STATE_CONNECTED; }));
   host.Run("AddChatMessage('good move', 2.5, 1, 2, 3, 4)");
   EXPECT_EQ("good move", host.App()->GetConsole()->GetLines().front().text);
   CMessage* chat = nullptr;
-  ASSERT_TRUE(Eventually([&] { return (chat = peer.Receive()) != nullptr; }));
+  ASSERT_TRUE(nettest::WaitFor([&] { return (chat = peer.Receive()) != nullptr; }));
   EXPECT_EQ(uint32_t(NET_CHAT), chat->type);
   char text[64] = {};
   float seconds = 0;

@@ -28,13 +28,6 @@ class HostilePeer : public NetworkPlay {
     before = ScriptedPeer::Board(Engine());
   }
 
-  // What the peer sent has been handled: a harmless message behind it has come back.
-  void Handled() {
-    ASSERT_TRUE(peer.Send(ChatFrame("ping", 1, 1, 1, 1, 1)));
-    PumpFor(150);
-    Listen();
-  }
-
   std::string before;
 };
 
@@ -93,7 +86,7 @@ TEST_F(HostilePeer, OnTheLocalTurnThePeerMovesNothing) {
   EXPECT_EQ(0u, Engine().GetSideToMove());
   EXPECT_TRUE(Heard(101).empty());
   // Nothing was played for the application's seat, so nothing went back as its move.
-  for (Received& message : peer.Take()) EXPECT_NE(uint32_t(NET_MOVE), message.type);
+  for (Received& message : TakeSent()) EXPECT_NE(uint32_t(NET_MOVE), message.type);
   LocalMove(0, {{19, 26}});
 }
 
@@ -102,7 +95,7 @@ TEST_F(HostilePeer, SetUpMessagesInMidGameChangeNothing) {
   ASSERT_TRUE(peer.Send(Frame(NET_SETUP, U16(0) + Text("CanSlide") + Text("Mallory") + U16(9))));
   ASSERT_TRUE(peer.Send(Frame(NET_SETUPREPLY, Text("Mallory") + U16(9))));
   Handled();
-  EXPECT_TRUE(peer.Take().empty());  // no second set-up answered
+  EXPECT_TRUE(TakeSent().empty());  // no second set-up answered
   EXPECT_TRUE(Heard(108).empty());
   EXPECT_EQ(CPlayer::kPerson, Client()->GetPlayer(0)->type);
   EXPECT_EQ(CPlayer::kNetwork, Client()->GetPlayer(1)->type);
@@ -177,13 +170,12 @@ TEST_P(HostileChat, IsBoundedOrRefusedWhole) {
   StoppedClock clock;
   App().GetConsole()->ClearLines();
   ASSERT_TRUE(peer.Send(GetParam().frame));
-  PumpFor(150);
+  Handled();
+  // Newest first: the line behind it that showed it handled, then its own when it is shown.
   const auto& lines = App().GetConsole()->GetLines();
+  ASSERT_EQ(GetParam().shown ? 2u : 1u, lines.size());
   if (GetParam().shown) {
-    ASSERT_EQ(1u, lines.size());
-    EXPECT_FLOAT_EQ(GetParam().seconds, lines.front().secondsLeft);
-  } else {
-    EXPECT_TRUE(lines.empty());
+    EXPECT_FLOAT_EQ(GetParam().seconds, lines.back().secondsLeft);
   }
   EXPECT_EQ(CNetworkManager::STATE_CONNECTED, Network().GetState());
 }
@@ -215,6 +207,9 @@ TEST_F(NetworkPlay, ChatBeforeTheSetUpIsRefused) {
   App().GetConsole()->ClearLines();
   ASSERT_TRUE(peer.Send(ChatFrame("buy gold", 5, 1, 2, 3, 255)));
   PumpFor(150);
+  // Handled by now: the greeting behind it has been answered.
+  ASSERT_TRUE(peer.Send(Frame(NET_HELLO)));
+  ASSERT_TRUE(peer.WaitFor(NET_SETUP, Pumping()));
   EXPECT_TRUE(App().GetConsole()->GetLines().empty());
 }
 
@@ -223,7 +218,7 @@ TEST_F(NetworkPlay, APeersNameReachesTheGameRecordEscaped) {
   HostAndSetUp(0, "Bo\"b\\ \r\nDROP");
   EXPECT_EQ("Bo\"b\\ \r\nDROP", Client()->GetPlayer(1)->GetName());
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(1))));  // resigns
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return Client()->IsRecorded(); }, "the resignation recorded"));
   EXPECT_EQ("[Black \"Network Bo\\\"b\\\\ DROP\"]\n[White \"Ann\"]\n[Result \"1-0\"]\n1-0\n\n", Records());
 }
 
@@ -254,6 +249,7 @@ TEST_P(PeersName, IsCutToWhatTheSetUpCarriesAndTheGameGoesOn) {
   const NameCase& c = GetParam();
   std::string sent;
   for (size_t i = 0; i < c.length; ++i) sent += i % 10 == 3 ? '"' : i % 10 == 7 ? '\\' : char('a' + i % 26);
+  ShortSetUpTime();
   if (c.appJoins)
     JoinAndSetUp(0, "MustJump", sent, 9);
   else
@@ -268,7 +264,7 @@ TEST_P(PeersName, IsCutToWhatTheSetUpCarriesAndTheGameGoesOn) {
   LocalMove(0, {{17, 24}});
   PeerMove(1, {{44, 35}});
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(1))));  // resigns
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return Client()->IsRecorded(); }, "the resignation recorded"));
   EXPECT_EQ("[Black \"Network " + Escaped(kept) + "\"]\n[White \"Ann\"]\n[Result \"1-0\"]\n1. 9-13 23-18 1-0\n\n",
             Records());
 }
@@ -284,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PeersName,
 // A reply whose fields do not read is refused with its message, so that set-up never completes
 // and the seat goes to the next joiner.
 TEST_F(NetworkPlay, AReplyWithoutItsAvatarIsRefusedAndTheSeatFreedForTheNext) {
+  ShortSetUpTime();
   host.Run("HostMPGame(1) StartGame()");
   ASSERT_TRUE(peer.socket.Connect(port));
   ASSERT_TRUE(peer.Send(Frame(NET_HELLO)));
@@ -302,20 +299,23 @@ TEST_F(NetworkPlay, AReplyWithoutItsAvatarIsRefusedAndTheSeatFreedForTheNext) {
   EXPECT_EQ(1, setup.Index());
   ASSERT_TRUE(next.Send(Frame(NET_SETUPREPLY, Text("Bob") + U16(1))));
   ASSERT_TRUE(WaitToHear(108));
+  EXPECT_EQ(1u, Heard(108).size());  // the refused reply's set-up never completed
   EXPECT_EQ("Bob", Client()->GetPlayer(1)->GetName());
   EXPECT_TRUE(Heard(117).empty());
 }
 
 TEST_F(NetworkPlay, ASilentFirstConnectionCannotLockTheOpponentOut) {
+  ShortSetUpTime();
   host.Run("HostMPGame(0) StartGame()");
   FakePeer silent;
   ASSERT_TRUE(silent.Connect(port));
-  PumpFor(50);
+  ASSERT_TRUE(PumpUntil([&] { return Network().GetState() == CNetworkManager::STATE_CONNECTED; },
+                        "the silent connection taken"));
   // The opponent connects while the silent one holds the seat, greets and waits.
   ASSERT_TRUE(peer.socket.Connect(port));
   ASSERT_TRUE(peer.Send(Frame(NET_HELLO)));
   Received setup;
-  ASSERT_TRUE(peer.WaitFor(NET_SETUP, Pumping(), &setup, 10 * kSetupMs));
+  ASSERT_TRUE(peer.WaitFor(NET_SETUP, Pumping(), &setup));
   EXPECT_TRUE(silent.WaitClosed());
   EXPECT_EQ(0, setup.Index());
   ASSERT_TRUE(peer.Send(Frame(NET_SETUPREPLY, Text("Bob") + U16(2))));

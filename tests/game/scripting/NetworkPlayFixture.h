@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "Graphics/TextConsole.h"
 #include "app/CheckersApp.h"
 #include "client/CheckersClient.h"
 #include "network/NetworkManager.h"
@@ -25,7 +27,7 @@
 
 namespace nettest {
 
-// Frames take no time while it lives: console lines stay put.
+// Frames take no time while it lives: console lines stay put (and moves stand still).
 struct StoppedClock : testsupport::SteppedClock {
   StoppedClock() : SteppedClock(0) {}
 };
@@ -44,18 +46,25 @@ inline const char kNetworkScreen[] =
 
 class NetworkPlay : public ::testing::Test {
  protected:
-  static constexpr int kSetupMs = 400;
+  // Each frame takes this long whatever it really takes: a move plays out in a few frames and a
+  // console line stays for ten frames a second of its time.
+  static constexpr double kFrameSeconds = 0.1;
+  // The set-up time of the tests of it (ShortSetUpTime); the others keep the game's own, which
+  // no set-up on a loaded machine comes near.
+  static constexpr int kSetupMs = 1000;
 
   void SetUp() override {
     ASSERT_TRUE(host.Start(kNetworkScreen));
     gametest::WriteScene(host);
     host.Run("SetPlayerName('" + playerName + "') SetPlayerAvatar(" + std::to_string(playerAvatar) + ")");
-    CNetworkManager::Timeouts timeouts;
-    timeouts.connectMs = 2000;
-    timeouts.setupMs = kSetupMs;
-    timeouts.stallMs = 2000;
-    Network().SetTimeouts(timeouts);
     Network().SetPort(port);
+  }
+
+  // For the next Host: a joiner that has not completed the set-up within kSetupMs is dropped.
+  void ShortSetUpTime() {
+    CNetworkManager::Timeouts timeouts;
+    timeouts.setupMs = kSetupMs;
+    Network().SetTimeouts(timeouts);
   }
 
   CCheckersApp& App() { return *host.App(); }
@@ -71,17 +80,29 @@ class NetworkPlay : public ::testing::Test {
     return [this] { Pump(); };
   }
 
-  // Frames for a while, so that what is on its way has arrived and been handled.
-  void PumpFor(int ms) {
-    for (auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;) Pump();
+  // Frames until condition holds; what names what the test waited for when it never came.
+  ::testing::AssertionResult PumpUntil(const std::function<bool()>& condition, const std::string& what) {
+    if (nettest::WaitFor([&] {
+          Pump();
+          Listen();
+          return condition();
+        }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << kPatienceMs / 1000 << " s for " << what;
   }
-  // Frames until every move has been played out.
+  // Frames for a while, and a few however slow they are, for what must not happen: then proved
+  // to have had its chance by what came behind it (Handled, TakeSent).
+  void PumpFor(int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    for (int frames = 0; frames < 5 || Clock::now() < end; ++frames) Pump();
+  }
+  // Frames until every move has been played out; the first lets the events of a move just made
+  // start it.
   void Settle() {
-    PumpFor(20);
     for (int i = 0; i < 20000; ++i) {
+      Pump();
       CCheckersClient* client = Client();
       if (!client || (!client->GetMovingPiece() && !client->GetQueuedMoveCount())) return;
-      Pump();
     }
     ADD_FAILURE() << "the moves were not played out";
   }
@@ -97,12 +118,28 @@ class NetworkPlay : public ::testing::Test {
     for (const std::string& event : host.TakeEvents()) events.push_back(event);
   }
   // Frames until the screen has heard code.
-  bool WaitToHear(int code) {
-    return nettest::WaitFor([&] {
-      Pump();
-      Listen();
-      return !Heard(code).empty();
-    });
+  ::testing::AssertionResult WaitToHear(int code) {
+    return PumpUntil([&] { return !Heard(code).empty(); }, "event " + std::to_string(code));
+  }
+  bool ConsoleShows(const std::string& text) {
+    for (const CTextConsoleLine& line : App().GetConsole()->GetLines())
+      if (line.text == text) return true;
+    return false;
+  }
+
+  // What the peer sent so far has been handled, and the screen has heard its events: a chat line
+  // sent behind it has reached the console (messages are handled in order, and their events
+  // reach the screen at the next frame). After the set-up only, when chat is taken.
+  void Handled() {
+    const std::string ping = "ping " + std::to_string(++m_pings);
+    ASSERT_TRUE(peer.Send(ChatFrame(ping, 1, 1, 1, 1, 1)));
+    ASSERT_TRUE(PumpUntil([&] { return ConsoleShows(ping); }, "the chat line \"" + ping + "\""));
+    Pump();
+    Listen();
+  }
+  // Everything the application has sent the peer so far.
+  std::vector<Received> TakeSent() {
+    return peer.TakeSent([&](const std::string& line) { host.Run("AddChatMessage('" + line + "')"); }, Pumping());
   }
 
   // The application hosts and plays appSeat; the peer joins, greets, answers the set-up.
@@ -160,12 +197,8 @@ class NetworkPlay : public ::testing::Test {
   void PeerMove(int seat, const ScriptedPeer::Ply& ply, ScriptedPeer* other = nullptr) {
     ScriptedPeer& peer = other ? *other : this->peer;
     peer.Play(seat, ply);
-    ASSERT_TRUE(nettest::WaitFor(
-        [&] {
-          Pump();
-          return ScriptedPeer::Board(Engine()) == ScriptedPeer::Board(peer.engine);
-        },
-        5000));
+    ASSERT_TRUE(PumpUntil([&] { return ScriptedPeer::Board(Engine()) == ScriptedPeer::Board(peer.engine); },
+                          "the peer's move on the board"));
     Settle();
   }
 
@@ -177,6 +210,7 @@ class NetworkPlay : public ::testing::Test {
     return count;
   }
 
+  testsupport::SteppedClock frameClock{kFrameSeconds};
   // The person at the application.
   std::string playerName = "Ann";
   int playerAvatar = 3;
@@ -188,6 +222,9 @@ class NetworkPlay : public ::testing::Test {
   int setupSeat = -1;
   std::string setupRule, setupName;
   int setupAvatar = -1;
+
+ private:
+  int m_pings = 0;
 };
 
 }  // namespace nettest

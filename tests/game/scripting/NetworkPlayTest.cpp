@@ -96,16 +96,14 @@ TEST_F(NetworkPlay, MovesCrossBothWaysAndTheResignationIsRecordedOnceWithoutAnEc
 
   // The peer resigns: the screen records a win of the first side, and nothing goes back.
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(1))));
-  PumpFor(300);
-  Listen();
+  ASSERT_TRUE(PumpUntil([&] { return Client()->IsRecorded(); }, "the peer's resignation recorded"));
   EXPECT_EQ(std::vector<std::string>{"0,102,0,0,0,0"}, Heard(102));
-  EXPECT_TRUE(Client()->IsRecorded());
   EXPECT_EQ("[Black \"Network Bob\"]\n[White \"Ann\"]\n[Result \"1-0\"]\n"
             "1. 9-13 23-18 2. 11-16 24-19 3. 16x23 26x19 1-0\n\n",
             Records());
   host.Run("EndGame(1)");  // a screen that ends it again changes nothing
   PumpFor(200);
-  for (Received& message : peer.Take()) EXPECT_NE(uint32_t(NET_GAMEOVER), message.type);
+  for (Received& message : TakeSent()) EXPECT_NE(uint32_t(NET_GAMEOVER), message.type);
   EXPECT_EQ(1u, RecordCount());
 }
 
@@ -121,7 +119,8 @@ TEST_F(NetworkPlay, TheLocalResignationReachesThePeerOnceAsTheResultsSign) {
   // The peer's own end in answer is taken as the same end: nothing more is sent or recorded.
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(1))));
   PumpFor(300);
-  EXPECT_TRUE(peer.Take().empty());
+  Handled();
+  EXPECT_TRUE(TakeSent().empty());
   EXPECT_EQ("[Black \"Ann\"]\n[White \"Network Bob\"]\n[Result \"1-0\"]\n1. 9-13 1-0\n\n", Records());
 }
 
@@ -141,8 +140,7 @@ TEST_F(NetworkPlay, ChatLinesCrossBothWays) {
   EXPECT_EQ(std::string(1023, 'x'), chat.String());
 
   ASSERT_TRUE(peer.Send(ChatFrame("you too", 6.5f, 200, 100, 50, 255)));
-  PumpFor(200);
-  ASSERT_FALSE(App().GetConsole()->GetLines().empty());
+  ASSERT_TRUE(PumpUntil([&] { return ConsoleShows("you too"); }, "the peer's chat line"));
   const CTextConsoleLine& line = App().GetConsole()->GetLines().front();
   EXPECT_EQ("you too", line.text);
   EXPECT_FLOAT_EQ(6.5f, line.secondsLeft);
@@ -154,8 +152,7 @@ TEST_F(NetworkPlay, DrawOffersAreAnsweredEitherWayAndAnAgreedDrawIsRecordedOnce)
   LocalMove(0, {{17, 24}});
   // The peer's offer, declined here.
   ASSERT_TRUE(peer.Send(Frame(NET_OFFERDRAW)));
-  PumpFor(200);
-  Listen();
+  ASSERT_TRUE(WaitToHear(114));
   EXPECT_EQ(1u, Heard(114).size());
   host.Run("DeclineDraw()");
   ASSERT_TRUE(peer.WaitFor(NET_DECLINEDRAW, Pumping()));
@@ -163,8 +160,7 @@ TEST_F(NetworkPlay, DrawOffersAreAnsweredEitherWayAndAnAgreedDrawIsRecordedOnce)
   host.Run("OfferDraw()");
   ASSERT_TRUE(peer.WaitFor(NET_OFFERDRAW, Pumping()));
   ASSERT_TRUE(peer.Send(Frame(NET_DECLINEDRAW)));
-  PumpFor(200);
-  Listen();
+  ASSERT_TRUE(WaitToHear(116));
   EXPECT_EQ(1u, Heard(116).size());
   EXPECT_FALSE(Client()->IsGameOver());
   PeerMove(1, {{44, 35}});
@@ -180,16 +176,16 @@ TEST_F(NetworkPlay, DrawOffersAreAnsweredEitherWayAndAnAgreedDrawIsRecordedOnce)
   // The peer's own end of the agreed draw changes nothing more.
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(0))));
   PumpFor(300);
-  Listen();
+  Handled();
   EXPECT_TRUE(Heard(103).empty());
-  EXPECT_TRUE(peer.Take().empty());
+  EXPECT_TRUE(TakeSent().empty());
   EXPECT_EQ("[Black \"Network Bob\"]\n[White \"Ann\"]\n[Result \"1/2-1/2\"]\n1. 9-13 23-18 1/2-1/2\n\n", Records());
 }
 
 TEST_F(NetworkPlay, AcceptingThePeersOfferAgreesTheDraw) {
   JoinAndSetUp(1);
   ASSERT_TRUE(peer.Send(Frame(NET_OFFERDRAW)));
-  PumpFor(200);
+  ASSERT_TRUE(WaitToHear(114));
   host.Run("AcceptDraw() EndGame(0)");
   ASSERT_TRUE(peer.WaitFor(NET_ACCEPTDRAW, Pumping()));
   Received over;
@@ -291,10 +287,8 @@ TEST_P(SlideCountDraw, ByTheDeeperEngineIsTheOneResultOnBothMachines) {
     EXPECT_EQ(0, over.Square());
     EXPECT_TRUE(peer.engine.SlideRuleCouldDraw());
   }
-  PumpFor(300);
-  Listen();
+  ASSERT_TRUE(PumpUntil([&] { return Client()->IsRecorded(); }, "the draw recorded"));
   EXPECT_EQ(1u, Heard(103).size());
-  EXPECT_TRUE(Client()->IsRecorded());
   EXPECT_EQ(1u, RecordCount());
   EXPECT_NE(std::string::npos, Records().find("[Result \"1/2-1/2\"]"));
   // Nothing more is played here, so our engine never reaches a draw of its own, and nothing
@@ -302,10 +296,10 @@ TEST_P(SlideCountDraw, ByTheDeeperEngineIsTheOneResultOnBothMachines) {
   const std::string board = ScriptedPeer::Board(Engine());
   ASSERT_TRUE(peer.Send(MoveFrame(1 - c.appSeat, 8, 17) + Frame(NET_GAMEOVER, I16(0))));
   PumpFor(300);
-  Listen();
+  Handled();
   EXPECT_EQ(board, ScriptedPeer::Board(Engine()));
   EXPECT_EQ(1u, Heard(103).size());
-  for (Received& message : peer.Take()) EXPECT_NE(uint32_t(NET_GAMEOVER), message.type);
+  for (Received& message : TakeSent()) EXPECT_NE(uint32_t(NET_GAMEOVER), message.type);
   EXPECT_EQ(1u, RecordCount());
 }
 
@@ -331,7 +325,7 @@ TEST_P(SlideCountClaim, WhereTheRuleCannotDrawIsRefusedAndTheGameGoesOn) {
   for (int i = 0; i < c.slides; ++i) ASSERT_FALSE(Slide()) << "slide " << i + 1;
   ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(0))));
   PumpFor(300);
-  Listen();
+  Handled();
   EXPECT_TRUE(Heard(103).empty());
   EXPECT_FALSE(Client()->IsGameOver());
   EXPECT_FALSE(std::filesystem::exists(host.Path("games.PDN")));

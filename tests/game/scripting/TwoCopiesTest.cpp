@@ -170,7 +170,11 @@ class Copy : public NetworkPlay {
           << "ply " << i + 1;
     }
     ASSERT_TRUE(Until([&] { return Client()->IsRecorded(); }));
-    // The end was heard once, and nothing came after it: no echo.
+    // The end was heard once, and nothing came after it: no echo. What the other copy sent
+    // before a line it sends once it has recorded the game has been handled here by the time
+    // that line shows.
+    host.Run(std::string("AddChatMessage('recorded by ") + me + "', 60)");
+    ASSERT_TRUE(Until([&] { return Shown(std::string("recorded by ") + (me == 'A' ? 'B' : 'A')); }));
     for (int i = 0; i < 20; ++i) Step();
     const auto count = [&](int code) { return std::count(heard.begin(), heard.end(), code); };
     const bool resignedThere = game.end == End::kResigned && SeatOf(me, game) != int(game.plies % 2);
