@@ -40,17 +40,14 @@ TEST(GameProgram, AShortGameThroughTheScreensIsWonAndRecorded) {
   // The first side's men on the squares of notation 9 and 22, the second side's on 18 and 29.
   run.Wrap(
       "Game", "Game.OnEvent",
-      {{"ClearBoard()", "PlacePiece(6, 5, 0)", "PlacePiece(5, 4, 2)", "PlacePiece(5, 2, 0)", "PlacePiece(7, 0, 2)"}});
+      {{"ClearBoard()", "PlacePiece(6, 5, 0)", "PlacePiece(5, 4, 2)", "PlacePiece(5, 2, 0)", "PlacePiece(7, 0, 2)"}},
+      programtest::kGameWatch);
   run.Wrap("GameOver", "GameOver.OnEvent", {{"GameOver.ids.menu"}});
   run.Start();
 
   const fs::path shots(QUORVANE_SCREENSHOT_DIR);
   auto shoot = [&](const char* name) { EXPECT_TRUE(SaveScreen(display.Name(), (shots / name).string())) << name; };
-  auto click = [&](int row, int column) {
-    int x = 0, y = 0;
-    programtest::SquarePixel(row, column, &x, &y);
-    EXPECT_TRUE(ClickPointer(display.Name(), x, y)) << row << "," << column;
-  };
+  // Only for the pictures: what the test goes on with is waited for.
   auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
 
   EXPECT_TRUE(run.AwaitReady("StartGUI.1"));
@@ -62,15 +59,15 @@ TEST(GameProgram, AShortGameThroughTheScreensIsWonAndRecorded) {
   pause(300);
   shoot("board_start.png");
   run.Go("Game.1");
-  pause(1500);
+  EXPECT_TRUE(run.AwaitDone("Game.1"));
 
-  click(2, 1);  // the man on 9 takes the man on 18, then the computer's man on 29 moves to 25
-  click(4, 3);
+  // The man on 9 takes the man on 18, then the computer's man on 29 moves to 25.
+  EXPECT_TRUE(programtest::PlayMove(run, display.Name(), {{2, 1}, {4, 3}}));
+  EXPECT_TRUE(run.AwaitWatched("Game", "0 nil false"));
   pause(2500);
   shoot("board_capture.png");
-  pause(2500);
-  click(5, 2);  // the man on 22 takes it, lands on the far row and is crowned: the computer has no man left
-  click(7, 0);
+  // The man on 22 takes it, lands on the far row and is crowned: the computer has no man left.
+  EXPECT_TRUE(programtest::PlayMove(run, display.Name(), {{5, 2}, {7, 0}}));
   pause(1400);
   shoot("board_crowned.png");
 

@@ -65,7 +65,8 @@ TEST(NetworkProgram, TwoProgramsPlayAShortGameThroughTheirScreens) {
            {{"ItemCommand(Network.ids.name + 1, 'SetString', 'Ann')", "Network.ids.host"}});
   ann.Wrap("Game", "Game.OnEvent",
            {{"ItemCommand(Game.ids.chat + 1, 'SetString', 'Good luck, Bob!')",
-             "Game.OnEvent(Game.ids.chat + 1, 9, 0, 0, 0, 0)"}});
+             "Game.OnEvent(Game.ids.chat + 1, 9, 0, 0, 0, 0)"}},
+           programtest::kGameWatch);
   ann.Wrap("GameOver", "GameOver.OnEvent", {{"GameOver.ids.menu"}});
   ann.Wrap("Records", "Records.OnEvent", {{"Records.ids.back"}});
   bob.Wrap("StartGUI", "Title.OnEvent", {{"Title.ids.network"}, {"Title.ids.quit"}});
@@ -74,7 +75,8 @@ TEST(NetworkProgram, TwoProgramsPlayAShortGameThroughTheirScreens) {
              "ItemCommand(Network.ids.address + 1, 'SetString', '127.0.0.1')", "Network.ids.join"}});
   bob.Wrap("Game", "Game.OnEvent",
            {{"ItemCommand(Game.ids.chat + 1, 'SetString', 'Thanks, Ann. Have fun!')",
-             "Game.OnEvent(Game.ids.chat + 1, 9, 0, 0, 0, 0)"}});
+             "Game.OnEvent(Game.ids.chat + 1, 9, 0, 0, 0, 0)"}},
+           programtest::kGameWatch);
   bob.Wrap("GameOver", "GameOver.OnEvent", {{"GameOver.ids.menu"}});
   ann.Start();
   bob.Start();
@@ -84,21 +86,18 @@ TEST(NetworkProgram, TwoProgramsPlayAShortGameThroughTheirScreens) {
     EXPECT_TRUE(SaveScreen(display.Name(), (shots / name).string())) << name;
   };
   auto click = [](const XvfbDisplay& display, int x, int y) { EXPECT_TRUE(ClickPointer(display.Name(), x, y)); };
-  auto clickSquare = [&](const XvfbDisplay& display, int row, int column) {
-    int x = 0, y = 0;
-    programtest::SquarePixel(row, column, &x, &y);
-    click(display, x, y);
-  };
+  // Only for the pictures: what the test goes on with is waited for.
   auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
   auto step = [](ProgramRun& run, const char* ready) {
     EXPECT_TRUE(run.AwaitReady(ready)) << ready;
     run.Go(ready);
   };
 
-  // Ann hosts and waits; Bob joins her.
+  // Ann hosts and waits; Bob joins her once she listens.
   step(ann, "StartGUI.1");
   step(ann, "Network.1");
-  pause(1500);
+  EXPECT_TRUE(WaitFor([] { return nettest::IsListening(CNetworkManager::DefaultPort); }, std::chrono::seconds(60)));
+  pause(1000);
   shoot(displayA, "network_waiting.png");
   step(bob, "StartGUI.1");
   step(bob, "Network.1");
@@ -110,22 +109,21 @@ TEST(NetworkProgram, TwoProgramsPlayAShortGameThroughTheirScreens) {
   pause(1500);
   shoot(displayB, "network_chat.png");
 
-  // Ann's man from 9 to 13; both boards show it.
+  // Ann's man from 9 to 13; both boards show it once Bob's program has taken it.
   MovePointer(displayB.Name(), 790, 590);
-  clickSquare(displayA, 2, 1);
-  clickSquare(displayA, 3, 0);
+  EXPECT_TRUE(programtest::PlayMove(ann, displayA.Name(), {{2, 1}, {3, 0}}));
   MovePointer(displayA.Name(), 790, 590);
+  EXPECT_TRUE(bob.AwaitWatched("Game", "1 nil false"));
   pause(3000);
   shoot(displayA, "network_board_host.png");
   shoot(displayB, "network_board_joiner.png");
-  // Bob's from 23 to 18.
-  clickSquare(displayB, 5, 4);
-  clickSquare(displayB, 4, 3);
-  pause(3000);
+  // Bob's from 23 to 18, which Ann's program takes.
+  EXPECT_TRUE(programtest::PlayMove(bob, displayB.Name(), {{5, 4}, {4, 3}}));
+  EXPECT_TRUE(ann.AwaitWatched("Game", "0 nil false"));
 
   // Ann resigns from the pause menu: its Menu button, then Resign.
   click(displayA, 284, 36);
-  pause(800);
+  EXPECT_TRUE(ann.AwaitWatched("Game", "0 pause false"));
   click(displayA, 400, 314);
   step(ann, "GameOver.1");
   step(bob, "GameOver.1");

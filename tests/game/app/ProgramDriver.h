@@ -6,26 +6,36 @@
 // and the game's functions behind them without depending on where the buttons stand, on the speed
 // of the software renderer or on a window manager. The wrapper and the test meet through files:
 // each time the screen is shown (round 1, 2, ...) the wrapper waits until it has been drawn for a
-// second, writes "<name>.<round>.ready", waits for "<name>.<round>.go" and then runs that round.
+// second, writes "<name>.<round>.ready", waits for "<name>.<round>.go", runs that round and writes
+// "<name>.<round>.done". A wrapper given a watch, a Lua expression, appends each new value of it to
+// "<name>.watch" as it handles the screen's events, so that a test can wait for what a click did.
 #pragma once
 
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/ProcessSupport.h"
 #include "support/TestSupport.h"
 #include "support/XvfbDisplay.h"
 
+#include "ScreenCapture.h"
+
 namespace programtest {
+
+// The game screen's watch: the side to move (0 the first), the dialog open ("nil" for none) and
+// whether the game is over, as "0 nil false".
+inline const char kGameWatch[] = "GetCurrentPlayer() .. ' ' .. tostring(Game.dialog) .. ' ' .. tostring(Game.over)";
 
 // `handler` is the screen's handler as the script names it with SetEventHandler.
 inline std::string Driver(const std::string& name, const std::string& handler,
-                          const std::vector<std::vector<std::string>>& rounds) {
+                          const std::vector<std::vector<std::string>>& rounds, const std::string& watch) {
   std::string script = "dofile('Scripts/" + name + ".lua')\n";
   script += "local screenEvent = " + handler + "\n";
   script += "local rounds = {";
@@ -44,10 +54,23 @@ inline std::string Driver(const std::string& name, const std::string& handler,
       "local function Exists(file) local f = io.open(file) if f then f:close() end return f ~= nil end\n"
       "local function Touch(file) local f = io.open(file, 'w') f:write('1') f:close() end\n"
       "local round, ticks = 0, 0\n"
+      "local watched\n"
+      "local function Watch()\n";
+  if (!watch.empty())
+    script += "  local ok, value = pcall(function() return tostring(" + watch +
+              ") end)\n"
+              "  if not ok then value = 'error' end\n"
+              "  if value == watched then return end\n"
+              "  watched = value\n"
+              "  local f = io.open('" +
+              name + ".watch', 'a') f:write(value, '\\n') f:close()\n";
+  script +=
+      "end\n"
       "function " +
       handler +
       "(id, event, a, b, c, d)\n"
       "  screenEvent(id, event, a, b, c, d)\n"
+      "  Watch()\n"
       "  if event == 7 or event == 5 then round = round + 1 ticks = 0 StartTimer(0.1) end\n"
       "  if event ~= 6 or not rounds[round] then return end\n"
       "  ticks = ticks + 1\n"
@@ -59,6 +82,7 @@ inline std::string Driver(const std::string& name, const std::string& handler,
       "  local steps = rounds[round]\n"
       "  rounds[round] = false\n"  // a round runs once, also on a screen that keeps its timer going
       "  for i, step in ipairs(steps) do step() end\n"
+      "  Touch(file .. '.done')\n"
       "end\n";
   return script;
 }
@@ -108,9 +132,10 @@ class ProgramRun {
 
   const std::filesystem::path& Path() const { return m_run.path(); }
   std::string operator/(const std::string& name) const { return m_run / name; }
-  // The wrapper of Scripts/<name>.lua.
-  void Wrap(const std::string& name, const std::string& handler, const std::vector<std::vector<std::string>>& rounds) {
-    testsupport::WriteFile(m_run / ("Scripts/" + name + ".lub"), Driver(name, handler, rounds));
+  // The wrapper of Scripts/<name>.lua, with its watch when one is given.
+  void Wrap(const std::string& name, const std::string& handler, const std::vector<std::vector<std::string>>& rounds,
+            const std::string& watch = "") {
+    testsupport::WriteFile(m_run / ("Scripts/" + name + ".lub"), Driver(name, handler, rounds, watch));
   }
 
   // Starts the program; one that has not ended within the deadline is killed, so a walk that
@@ -133,6 +158,27 @@ class ProgramRun {
     return testsupport::WaitFor([&] { return std::filesystem::exists(m_run.path() / (step + ".ready")); }, deadline);
   }
   void Go(const std::string& step) { testsupport::WriteFile(m_run / (step + ".go"), "1"); }
+  // "<screen>.<round>" has run all its steps within the time.
+  bool AwaitDone(const std::string& step, std::chrono::seconds deadline = std::chrono::seconds(60)) {
+    return testsupport::WaitFor([&] { return std::filesystem::exists(m_run.path() / (step + ".done")); }, deadline);
+  }
+  // The values the watch of the screen has taken so far, oldest first.
+  std::vector<std::string> Watched(const std::string& name) const {
+    std::istringstream lines(testsupport::ReadFile(m_run / (name + ".watch")));
+    std::vector<std::string> values;
+    for (std::string line; std::getline(lines, line);) values.push_back(line);
+    return values;
+  }
+  // Until the watch of the screen shows value, or the deadline.
+  bool AwaitWatched(const std::string& name, const std::string& value,
+                    std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
+    return testsupport::WaitFor(
+        [&] {
+          const std::vector<std::string> values = Watched(name);
+          return !values.empty() && values.back() == value;
+        },
+        deadline);
+  }
   // Waits for the program's end.
   const testsupport::ProcessResult& Join() {
     if (m_program.joinable()) m_program.join();
@@ -145,5 +191,25 @@ class ProgramRun {
   std::thread m_program;
   testsupport::ProcessResult m_result;
 };
+
+// A move with the mouse on the board of the game screen watched with kGameWatch: a click on each
+// square of (row, column) in turn, made again while the watch shows no change a while after the
+// last (a click the program was not ready for is lost: a piece still moving, a slow frame), until
+// it changes or the deadline passes.
+inline bool PlayMove(ProgramRun& run, const std::string& display, const std::vector<std::pair<int, int>>& squares,
+                     std::chrono::seconds deadline = std::chrono::seconds(60)) {
+  if (!testsupport::WaitFor([&] { return !run.Watched("Game").empty(); }, deadline)) return false;
+  const size_t before = run.Watched("Game").size();
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  do {
+    for (const auto& square : squares) {
+      int x = 0, y = 0;
+      SquarePixel(square.first, square.second, &x, &y);
+      if (!ClickPointer(display, x, y)) return false;
+    }
+    if (testsupport::WaitFor([&] { return run.Watched("Game").size() > before; }, std::chrono::seconds(5))) return true;
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
 
 }  // namespace programtest
