@@ -144,7 +144,7 @@ bool CScores::AddResultVsComputer(const std::string& name, int sign, int level) 
     Save();
     return false;
   }
-  ++record->results[index];
+  if (record->results[index] < INT32_MAX) ++record->results[index];  // a damaged file may hold a full one
   Save();
   return true;
 }

@@ -164,6 +164,18 @@ TEST_F(ScoresTest, ResultsAgainstTheComputer) {
   EXPECT_FALSE(scores.AddResultVsComputer("", 1, 3));
 }
 
+// A damaged file can hold a full counter: another result keeps it full instead of wrapping round.
+TEST_F(ScoresTest, FullCounterStaysFull) {
+  WriteFile(dir_ / "scores.dat", "-1 -1\n" + Record("Ann", 0, 0, {{29, INT32_MAX}, {0, INT32_MAX - 1}}));
+  CScores scores;
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", 1, 10));
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", -1, 1));
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", -1, 1));
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", 1, 10), INT32_MAX);
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", -1, 1), INT32_MAX);
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann", 0, 0, {{29, INT32_MAX}, {0, INT32_MAX}}));
+}
+
 TEST_F(ScoresTest, AvatarsAndArcadeScores) {
   CScores scores;
   EXPECT_FALSE(scores.SetAvatar(3, ""));
