@@ -1,9 +1,12 @@
 #include "records/Scores.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 #include "records/GameSettings.h"
@@ -42,6 +45,20 @@ bool ReadHeaderNumber(const char** text, int32_t* out) {
   *out = int32_t(value);
   *text = end;
   return true;
+}
+
+// Writes text at the file's end in one write. When it does not all reach the file (a full disk),
+// the file is cut back to the length it had: a torn record would glue the next one onto it.
+void AppendWhole(FILE* f, const std::string& file, const std::string& text) {
+  struct stat st;
+  const bool sized = fstat(fileno(f), &st) == 0;
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+  const bool closed = std::fclose(f) == 0;
+  if ((!written || !closed) && sized) {
+    std::error_code ignored;  // nothing more can be done, and a record that is not written is not reported
+    std::filesystem::resize_file(ResolvePath(file.c_str()), std::uintmax_t(st.st_size), ignored);
+  }
 }
 
 }  // namespace
@@ -144,7 +161,7 @@ bool CScores::AddResultVsComputer(const std::string& name, int sign, int level) 
     Save();
     return false;
   }
-  ++record->results[index];
+  if (record->results[index] < INT32_MAX) ++record->results[index];  // a damaged file may hold a full one
   Save();
   return true;
 }
@@ -225,23 +242,20 @@ void CScores::ClearMoves() {
 
 void CScores::WritePDN(const std::string& file, const std::string& mode, const std::string& firstName,
                        const std::string& secondName, int sign) {
+  const char* result = sign == -1 ? "0-1" : sign == 0 ? "1/2-1/2" : sign == 1 ? "1-0" : "";
+  std::string text = "[Black \"" + TagValue(secondName) + "\"]\n[White \"" + TagValue(firstName) + "\"]\n[Result \"" +
+                     result + "\"]\n";
+  auto first = m_firstMoves.begin();
+  auto second = m_secondMoves.begin();
+  int n = 1;
+  for (; first != m_firstMoves.end() && second != m_secondMoves.end(); ++first, ++second, ++n) {
+    text += std::to_string(n) + ". " + *first + " " + *second + " ";
+    if (n % 4 == 0) text += "\n";
+  }
+  if (first != m_firstMoves.end()) text += std::to_string(n) + ". " + *first + " ";
+  text += std::string(result) + "\n\n";
   FILE* f = FileOpen(file.c_str(), mode.c_str());
   if (f == nullptr && mode == "a") f = FileOpen(file.c_str(), "w");
-  if (f != nullptr) {
-    const char* result = sign == -1 ? "0-1" : sign == 0 ? "1/2-1/2" : sign == 1 ? "1-0" : "";
-    std::fprintf(f, "[Black \"%s\"]\n", TagValue(secondName).c_str());
-    std::fprintf(f, "[White \"%s\"]\n", TagValue(firstName).c_str());
-    std::fprintf(f, "[Result \"%s\"]\n", result);
-    auto first = m_firstMoves.begin();
-    auto second = m_secondMoves.begin();
-    int n = 1;
-    for (; first != m_firstMoves.end() && second != m_secondMoves.end(); ++first, ++second, ++n) {
-      std::fprintf(f, "%d. %s %s ", n, first->c_str(), second->c_str());
-      if (n % 4 == 0) std::fprintf(f, "\n");
-    }
-    if (first != m_firstMoves.end()) std::fprintf(f, "%d. %s ", n, first->c_str());
-    std::fprintf(f, "%s\n\n", result);
-    std::fclose(f);
-  }
+  if (f != nullptr) AppendWhole(f, file, text);
   ClearMoves();
 }

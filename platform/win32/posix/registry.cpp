@@ -16,7 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -48,7 +47,6 @@ typedef std::vector<Value> Values;
 std::mutex g_lock;  // the open handles, the provider and every file operation
 std::set<HKEY> g_open;
 MachineValueHook g_provider;
-std::atomic<unsigned> g_tempCounter{0};
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -271,10 +269,11 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // The whole key through a temporary file beside it, so a crash leaves the old or the new file.
+// The caller holds the folder lock, so one temporary name serves every writer, and the next write
+// takes over one that a killed writer left.
 bool SaveValues(const std::string& path, const Values& values) {
-  const std::string temp =
-      path + ".tmp." + std::to_string(getpid()) + "." + std::to_string(g_tempCounter.fetch_add(1));
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const std::string temp = path + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
   bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, Serialise(values)) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;

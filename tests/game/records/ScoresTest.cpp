@@ -1,9 +1,14 @@
 #include "records/Scores.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +29,23 @@ std::string Record(const std::string& name, int32_t avatar = 0, int32_t arcade =
   r.arcadeScore = arcade;
   for (const auto& c : counters) r.results[c.first] = c.second;
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+// Runs what in a child process whose files cannot grow past limit bytes: a write beyond it fails
+// with EFBIG, as on a full disk. True when the child ran it to the end.
+bool RunWithFileSizeLimit(off_t limit, const std::function<void()>& what) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit size;
+    if (getrlimit(RLIMIT_FSIZE, &size) != 0) _exit(1);
+    size.rlim_cur = rlim_t(limit);
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(1);
+    what();
+    _exit(0);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class ScoresTest : public ::testing::Test {
@@ -164,6 +186,18 @@ TEST_F(ScoresTest, ResultsAgainstTheComputer) {
   EXPECT_FALSE(scores.AddResultVsComputer("", 1, 3));
 }
 
+// A damaged file can hold a full counter: another result keeps it full instead of wrapping round.
+TEST_F(ScoresTest, FullCounterStaysFull) {
+  WriteFile(dir_ / "scores.dat", "-1 -1\n" + Record("Ann", 0, 0, {{29, INT32_MAX}, {0, INT32_MAX - 1}}));
+  CScores scores;
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", 1, 10));
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", -1, 1));
+  EXPECT_TRUE(scores.AddResultVsComputer("Ann", -1, 1));
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", 1, 10), INT32_MAX);
+  EXPECT_EQ(scores.GetResultVsComputer("Ann", -1, 1), INT32_MAX);
+  EXPECT_EQ(File(), "-1 -1\n" + Record("Ann", 0, 0, {{29, INT32_MAX}, {0, INT32_MAX}}));
+}
+
 TEST_F(ScoresTest, AvatarsAndArcadeScores) {
   CScores scores;
   EXPECT_FALSE(scores.SetAvatar(3, ""));
@@ -204,6 +238,21 @@ TEST_F(ScoresTest, FailedSaveKeepsTheOldFile) {
   std::filesystem::create_directory(dir_ / "scores.dat.tmp");  // the temporary cannot be made
   scores.SetAvatar(4, "Ann");
   EXPECT_EQ(File(), before);
+}
+
+// Written to a temporary and renamed, so a save that runs out of room keeps the records on disk.
+TEST_F(ScoresTest, SaveOnAFullDiskKeepsTheOldFile) {
+  WriteFile(dir_ / "scores.dat", "-1 -1\n" + Record("Ann", 1) + Record("Bob", 2) + Record("Cid", 3));
+  CScores scores;
+  const std::string before = File();
+  for (size_t room : {size_t(0), size_t(100), before.size()}) {
+    SCOPED_TRACE(room);
+    EXPECT_TRUE(RunWithFileSizeLimit(off_t(room), [&] { scores.SetAvatar(9, "Dan"); }));
+    EXPECT_EQ(File(), before);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "scores.dat.tmp"));
+  }
+  scores.SetAvatar(9, "Dan");
+  EXPECT_EQ(File(), before + Record("Dan", 9));
 }
 
 TEST_F(ScoresTest, MoveTexts) {
@@ -279,6 +328,26 @@ TEST_F(ScoresTest, LongGameBreaksAfterEveryFourthPair) {
             "1. 1-5 31-27 2. 2-6 30-26 3. 3-7 29-25 4. 4-8 28-24 \n"
             "5. 5-9 27-23 6. 6-10 26-22 7. 7-11 25-21 8. 8-12 24-20 \n"
             "9. 9-13 23-19 0-1\n\n");
+}
+
+// A game record that runs out of room leaves the file as it was, so the next one starts on a
+// record boundary instead of inside a torn tag.
+TEST_F(ScoresTest, GameRecordOnAFullDiskGoesInWholeOrNotAtAll) {
+  CScores scores;
+  scores.AddMove(11, 15, 0, '-');
+  scores.AddMove(23, 19, 2, '-');
+  scores.WritePDN("games.PDN", "a", "Ann", "AI Level 3", 1);
+  const std::string before = ReadFile(dir_ / "games.PDN");
+  scores.AddMove(9, 14, 0, '-');
+  const std::string record = "[Black \"AI Level 5\"]\n[White \"cat\"]\n[Result \"1/2-1/2\"]\n1. 9-14 1/2-1/2\n\n";
+  for (size_t room : {size_t(0), size_t(12), record.size() - 1}) {
+    SCOPED_TRACE(room);
+    EXPECT_TRUE(RunWithFileSizeLimit(off_t(before.size() + room),
+                                     [&] { scores.WritePDN("games.PDN", "a", "cat", "AI Level 5", 0); }));
+    EXPECT_EQ(ReadFile(dir_ / "games.PDN"), before);
+  }
+  scores.WritePDN("games.PDN", "a", "cat", "AI Level 5", 0);
+  EXPECT_EQ(ReadFile(dir_ / "games.PDN"), before + record);
 }
 
 TEST_F(ScoresTest, UnopenableRecordWritesNothing) {

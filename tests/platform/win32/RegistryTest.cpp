@@ -1,9 +1,11 @@
 // The file-backed registry, against a temporary store folder.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -271,6 +273,39 @@ TEST_F(RegistryStore, WritesLeaveNoTemporaryFiles) {
   key = Create(kSubKey, KEY_READ);
   EXPECT_EQ(std::string(4, char(19)), Get(key, "V4")->second);
   EXPECT_EQ(std::string(4, char(15)), Get(key, "V0")->second);
+  RegCloseKey(key);
+}
+
+// A writer killed between making its temporary and the rename (here by SIGXFSZ, as its write
+// passes the file size limit) leaves the temporary behind; the next write takes it over.
+TEST_F(RegistryStore, KilledWritersLeaveOneTemporaryThatTheNextWriteTakesOver) {
+  HKEY key = Create();
+  Set(key, "Kept", REG_SZ, "old");
+  RegCloseKey(key);
+  for (int run = 0; run < 3; ++run) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const rlimit noCore = {0, 0}, size = {16, 16};
+      setrlimit(RLIMIT_CORE, &noCore);
+      setrlimit(RLIMIT_FSIZE, &size);
+      HKEY writer = nullptr;
+      RegOpenKeyExA(HKEY_CURRENT_USER, kSubKey, 0, KEY_ALL_ACCESS, &writer);
+      const BYTE byte = 1;
+      RegSetValueExA(writer, "Lost", 0, REG_BINARY, &byte, 1);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  }
+  EXPECT_EQ(2u, FolderEntries().size()) << ::testing::PrintToString(FolderEntries());
+  key = Create();
+  Set(key, "Next", REG_SZ, "new");
+  EXPECT_EQ(std::vector<std::string>{kFileName}, FolderEntries());
+  EXPECT_EQ("old", Get(key, "Kept")->second);
+  EXPECT_FALSE(Get(key, "Lost"));
+  EXPECT_EQ("new", Get(key, "Next")->second);
   RegCloseKey(key);
 }
 
