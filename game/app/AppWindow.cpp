@@ -75,7 +75,7 @@ bool CCheckersApp::CreateRenderer() {
     m_renderer = nullptr;
     return false;
   }
-  m_screenSizeOpened = true;
+  m_displayOpened = true;
   return true;
 }
 

@@ -155,8 +155,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   // A key handler's error was reported: the program is ending and no key reaches a handler.
   bool m_keyHandlerFailed = false;
 
-  // Only a screen size the renderer opened is stored.
-  bool m_screenSizeOpened = false;
+  // Only a screen size and colour depth the renderer opened are stored.
+  bool m_displayOpened = false;
 
   // What the destructor must give back besides the parts above.
   bool m_classRegistered = false;

@@ -363,7 +363,8 @@ TEST(AppStartup, AStoredSizeThatGivesNoRendererStartsAtTheDefaultAndStoresIt) {
 }
 
 // When the default fails as well the start ends as it does without a stored size: the boxes of
-// the default's attempts (none of the stored size's), no device, and the stored size stays.
+// the default's attempts (none of the stored size's), no device, and the stored size and depth
+// stay (not the 16 bits of the last attempt).
 TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheStoredSize) {
   const StoredSizeCase cases[] = {
       {"1280 x 1024", 1280, 1024, nullptr, 6, 0, 0},
@@ -379,6 +380,7 @@ TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheSt
     AppTestHost host;
     host.SetRegistryInt("SCREENWIDTH", c.width);
     host.SetRegistryInt("SCREENHEIGHT", c.height);
+    host.SetRegistryInt("DISPBITDEPTH", 32);
     D3D8InjectFault("CreateDevice(", E_FAIL, -1);
     EXPECT_FALSE(host.Start(""));
     EXPECT_EQ(attemptBoxes, host.boxes);
@@ -389,6 +391,7 @@ TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheSt
     EXPECT_EQ(0, D3D8LiveObjectCount());
     EXPECT_EQ(c.width, host.RegistryInt("SCREENWIDTH").value_or(0));
     EXPECT_EQ(c.height, host.RegistryInt("SCREENHEIGHT").value_or(0));
+    EXPECT_EQ(32u, host.RegistryInt("DISPBITDEPTH").value_or(0));
   }
 }
 
@@ -436,8 +439,10 @@ TEST(AppStartup, AStartThatFailsPartWayStopsThereAndEndsCleanly) {
       EXPECT_EQ(nullptr, GetScores());
       EXPECT_EQ(nullptr, CInputState::GetInstance());
       EXPECT_EQ(0, D3D8LiveObjectCount());
-      // Only a size a renderer opened is stored; the other values are written whatever happened.
+      // Only a size and depth a renderer opened are stored; the other values are written whatever
+      // happened.
       EXPECT_EQ(c.deviceMade, host.RegistryInt("SCREENWIDTH").has_value());
+      EXPECT_EQ(c.deviceMade, host.RegistryInt("DISPBITDEPTH").has_value());
       EXPECT_EQ(1u, host.RegistryInt("MUSTJUMP").value_or(0));
     }
     if (std::string(c.name) == "COM") CoUninitialize();
