@@ -34,6 +34,11 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   // The screen size without a stored one, and the one tried when the stored size gives no renderer.
   static constexpr uint16_t kDefaultScreenWidth = 800;
   static constexpr uint16_t kDefaultScreenHeight = 600;
+  struct ScreenMode {
+    uint16_t width, height;
+  };
+  // The screen sizes the game offers, smallest first; the scripts name them by their place.
+  static constexpr ScreenMode kScreenModes[] = {{640, 480}, {800, 600}, {1024, 768}, {1600, 1200}};
 
   // The application, constructed (not started) when there is none yet.
   static CCheckersApp* GetInstance();
