@@ -31,7 +31,7 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
  public:
   // The window class and the window's title.
   static constexpr char kWindowClass[] = "V9Checkers";
-  // The screen size without a stored one, and the one tried when the stored size gives no renderer.
+  // The screen size without a stored one, and the one tried when the stored size cannot be used.
   static constexpr uint16_t kDefaultScreenWidth = 800;
   static constexpr uint16_t kDefaultScreenHeight = 600;
   struct ScreenMode {
@@ -86,7 +86,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
 
   // The window and the display modes.
   bool CreateAppWindow();
-  // At the stored screen size, or, when that gives no renderer, at the default size.
+  // At the stored screen size, or, when that is smaller than every offered mode or gives no
+  // renderer, at the default size.
   bool CreateRenderer();
   // 16 or 32 bits per pixel; any other depth resets the device in its current mode.
   bool ApplyDisplayMode(int32_t bits);
