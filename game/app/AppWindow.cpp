@@ -51,9 +51,11 @@ bool CCheckersApp::CreateRenderer() {
   const WindowInfo window = {m_instance, m_window};
   const int32_t requestedDepth = m_colourDepth;
   const bool atDefault = m_screenWidth == kDefaultScreenWidth && m_screenHeight == kDefaultScreenHeight;
-  // No device opens a screen without width or height.
+  // A screen smaller than every offered mode has no room for the controls that could change it,
+  // and no device opens one without width or height.
+  const ScreenMode& smallest = kScreenModes[0];
   bool created = false;
-  if (m_screenWidth != 0 && m_screenHeight != 0) {
+  if (m_screenWidth >= smallest.width && m_screenHeight >= smallest.height) {
     // With the default size still to try, a stored size that fails tells the user nothing.
     m_renderer->SetFailureBoxes(atDefault);
     created = StartRenderer(window);
@@ -75,7 +77,7 @@ bool CCheckersApp::CreateRenderer() {
     m_renderer = nullptr;
     return false;
   }
-  m_screenSizeOpened = true;
+  m_displayOpened = true;
   return true;
 }
 

@@ -88,12 +88,12 @@ CCheckersApp::CCheckersApp() {
 }
 
 CCheckersApp::~CCheckersApp() {
-  // A size no renderer opened is never stored: the registry keeps what it held.
-  if (m_screenSizeOpened) {
+  // A size or depth no renderer opened is never stored: the registry keeps what it held.
+  if (m_displayOpened) {
     RegistryWriteInt("SCREENWIDTH", m_screenWidth);
     RegistryWriteInt("SCREENHEIGHT", m_screenHeight);
+    RegistryWriteInt("DISPBITDEPTH", DWORD(m_colourDepth));
   }
-  RegistryWriteInt("DISPBITDEPTH", DWORD(m_colourDepth));
   RegistryWriteInt("SFX", m_effects ? 1 : 0);
   RegistryWriteInt("SOUNDVOL", DWORD(m_soundLevel));
   RegistryWriteInt("MUSICVOL", DWORD(m_musicLevel));

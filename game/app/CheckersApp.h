@@ -31,9 +31,14 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
  public:
   // The window class and the window's title.
   static constexpr char kWindowClass[] = "V9Checkers";
-  // The screen size without a stored one, and the one tried when the stored size gives no renderer.
+  // The screen size without a stored one, and the one tried when the stored size cannot be used.
   static constexpr uint16_t kDefaultScreenWidth = 800;
   static constexpr uint16_t kDefaultScreenHeight = 600;
+  struct ScreenMode {
+    uint16_t width, height;
+  };
+  // The screen sizes the game offers, smallest first; the scripts name them by their place.
+  static constexpr ScreenMode kScreenModes[] = {{640, 480}, {800, 600}, {1024, 768}, {1600, 1200}};
 
   // The application, constructed (not started) when there is none yet.
   static CCheckersApp* GetInstance();
@@ -81,7 +86,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
 
   // The window and the display modes.
   bool CreateAppWindow();
-  // At the stored screen size, or, when that gives no renderer, at the default size.
+  // At the stored screen size, or, when that is smaller than every offered mode or gives no
+  // renderer, at the default size.
   bool CreateRenderer();
   // 16 or 32 bits per pixel; any other depth resets the device in its current mode.
   bool ApplyDisplayMode(int32_t bits);
@@ -155,8 +161,8 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   // A key handler's error was reported: the program is ending and no key reaches a handler.
   bool m_keyHandlerFailed = false;
 
-  // Only a screen size the renderer opened is stored.
-  bool m_screenSizeOpened = false;
+  // Only a screen size and colour depth the renderer opened are stored.
+  bool m_displayOpened = false;
 
   // What the destructor must give back besides the parts above.
   bool m_classRegistered = false;

@@ -1,4 +1,6 @@
 // Display modes, sound and music volumes, the effects switch, music and the profiler.
+#include <iterator>
+
 #include "app/CheckersApp.h"
 #include "scripting/Bindings.h"
 
@@ -6,20 +8,15 @@ namespace bindings {
 
 namespace {
 
-struct Resolution {
-  int32_t width;
-  int32_t height;
-};
-// By index, as the scripts name them.
-constexpr Resolution kResolutions[] = {{640, 480}, {800, 600}, {1024, 768}, {1600, 1200}};
-constexpr int32_t kResolutionCount = sizeof kResolutions / sizeof kResolutions[0];
+// The scripts name the offered modes by index.
+constexpr int32_t kResolutionCount = int32_t(std::size(CCheckersApp::kScreenModes));
 
 // Any width the table lacks reads as the first.
 int32_t ResolutionIndex(CCheckersApp& app) {
   uint32_t width = 0, height = 0;
   app.GetScreenSize(&width, &height);
   for (int32_t i = 0; i < kResolutionCount; ++i)
-    if (uint32_t(kResolutions[i].width) == width) return i;
+    if (uint32_t(CCheckersApp::kScreenModes[i].width) == width) return i;
   return 0;
 }
 
@@ -37,7 +34,10 @@ int w_SetScreenRes(lua_State* L) {
   const int32_t depth = LuaCheckInt(L, 2);
   CCheckersApp& app = App(L);
   if (index != ResolutionIndex(app)) {
-    if (index >= 0 && index < kResolutionCount) app.SetScreenRes(kResolutions[index].width, kResolutions[index].height);
+    if (index >= 0 && index < kResolutionCount) {
+      const CCheckersApp::ScreenMode& mode = CCheckersApp::kScreenModes[index];
+      app.SetScreenRes(mode.width, mode.height);
+    }
     app.Layout();
   }
   if (depth != app.GetColourDepth() && (depth == 16 || depth == 32)) app.ApplyDisplayMode(depth);

@@ -307,13 +307,21 @@ struct StoredSizeCase {
   uint32_t openedWidth, openedHeight;
 };
 
-// A stored size that gives no renderer (a side of 0 in its low 16 bits, beyond the device, or
-// refused by it) falls back to 800 x 600 after its own three attempts, quietly, at the depth
-// asked for; the size opened is the one stored, so the next start opens at once.
+// A stored size that gives no renderer (beyond the device, or refused by it) falls back to
+// 800 x 600 after its own three attempts, quietly, at the depth asked for; one with a side below
+// the smallest offered mode, 640 x 480 (0 in its low 16 bits too), is not tried. The size opened
+// is the one stored, so the next start opens at once.
 TEST(AppStartup, AStoredSizeThatGivesNoRendererStartsAtTheDefaultAndStoresIt) {
   const StoredSizeCase cases[] = {
       {"width 0", 0, 768, nullptr, 0, 800, 600},
       {"height 0", 1024, 0, nullptr, 0, 800, 600},
+      // The device opens these, but a screen that small has no room for the controls.
+      {"width 1", 1, 600, nullptr, 0, 800, 600},
+      {"height 1", 800, 1, nullptr, 0, 800, 600},
+      {"639 x 480", 639, 480, nullptr, 0, 800, 600},
+      {"640 x 479", 640, 479, nullptr, 0, 800, 600},
+      {"width 65536 + 1", 65536 + 1, 600, nullptr, 0, 800, 600},
+      {"640 x 480, the smallest offered", 640, 480, nullptr, 0, 640, 480},
       {"width 65536, 0 in its low bits", 65536, 768, nullptr, 0, 800, 600},
       {"both 65536", 65536, 65536, nullptr, 0, 800, 600},
       {"width 65535, beyond the device", 65535, 768, nullptr, 6, 800, 600},
@@ -363,11 +371,13 @@ TEST(AppStartup, AStoredSizeThatGivesNoRendererStartsAtTheDefaultAndStoresIt) {
 }
 
 // When the default fails as well the start ends as it does without a stored size: the boxes of
-// the default's attempts (none of the stored size's), no device, and the stored size stays.
+// the default's attempts (none of the stored size's), no device, and the stored size and depth
+// stay (not the 16 bits of the last attempt).
 TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheStoredSize) {
   const StoredSizeCase cases[] = {
       {"1280 x 1024", 1280, 1024, nullptr, 6, 0, 0},
       {"width 65536", 65536, 768, nullptr, 0, 0, 0},
+      {"width 1", 1, 600, nullptr, 0, 0, 0},
   };
   std::vector<std::string> attemptBoxes;
   for (int i = 0; i < 3; ++i) {
@@ -379,6 +389,7 @@ TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheSt
     AppTestHost host;
     host.SetRegistryInt("SCREENWIDTH", c.width);
     host.SetRegistryInt("SCREENHEIGHT", c.height);
+    host.SetRegistryInt("DISPBITDEPTH", 32);
     D3D8InjectFault("CreateDevice(", E_FAIL, -1);
     EXPECT_FALSE(host.Start(""));
     EXPECT_EQ(attemptBoxes, host.boxes);
@@ -389,6 +400,7 @@ TEST(AppStartup, WhenTheDefaultSizeFailsTooTheStartEndsWithItsBoxesAndKeepsTheSt
     EXPECT_EQ(0, D3D8LiveObjectCount());
     EXPECT_EQ(c.width, host.RegistryInt("SCREENWIDTH").value_or(0));
     EXPECT_EQ(c.height, host.RegistryInt("SCREENHEIGHT").value_or(0));
+    EXPECT_EQ(32u, host.RegistryInt("DISPBITDEPTH").value_or(0));
   }
 }
 
@@ -436,8 +448,10 @@ TEST(AppStartup, AStartThatFailsPartWayStopsThereAndEndsCleanly) {
       EXPECT_EQ(nullptr, GetScores());
       EXPECT_EQ(nullptr, CInputState::GetInstance());
       EXPECT_EQ(0, D3D8LiveObjectCount());
-      // Only a size a renderer opened is stored; the other values are written whatever happened.
+      // Only a size and depth a renderer opened are stored; the other values are written whatever
+      // happened.
       EXPECT_EQ(c.deviceMade, host.RegistryInt("SCREENWIDTH").has_value());
+      EXPECT_EQ(c.deviceMade, host.RegistryInt("DISPBITDEPTH").has_value());
       EXPECT_EQ(1u, host.RegistryInt("MUSTJUMP").value_or(0));
     }
     if (std::string(c.name) == "COM") CoUninitialize();

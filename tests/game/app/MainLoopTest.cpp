@@ -57,6 +57,7 @@ TEST(Program, AStartThatFailsEndsWithoutALoop) {
   EXPECT_EQ(nullptr, CBaseGame::GetInstance());
   EXPECT_TRUE(D3D8JournalMatching("BeginScene(").empty());
   EXPECT_FALSE(host.RegistryInt("SCREENWIDTH").has_value()) << "no renderer opened at that size";
+  EXPECT_FALSE(host.RegistryInt("DISPBITDEPTH").has_value()) << "nor at that depth";
   EXPECT_EQ(1u, host.RegistryInt("MUSTJUMP").value_or(0));
 }
 
