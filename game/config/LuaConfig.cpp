@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "lua/LuaBridge.h"
@@ -64,20 +67,22 @@ double CLuaConfig::GetNumber(const char* key, double defaultValue) {
   if (!PushGlobal(key)) return defaultValue;
   double value = lua_tonumber(m_state, -1);
   lua_pop(m_state, 1);
-  return value;
+  // 1/0 or 0/0 in a script would carry on through every sum made of it.
+  return std::isfinite(value) ? value : defaultValue;
 }
 
 int CLuaConfig::GetInt(const char* key, int defaultValue) {
   double value = GetNumber(key, defaultValue);
   // Out-of-range numbers would make the conversion undefined; they saturate instead.
-  if (!(value == value)) return 0;
   if (value >= 2147483647.0) return 2147483647;
   if (value <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(value);
 }
 
 float CLuaConfig::GetFloat(const char* key, float defaultValue) {
-  return static_cast<float>(GetNumber(key, defaultValue));
+  const double value = GetNumber(key, defaultValue);
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::max(-largest, std::min(value, largest)));
 }
 
 bool CLuaConfig::GetBool(const char* key, bool defaultValue) {

@@ -19,6 +19,7 @@ class CLuaConfig {
 
   // The global's text; null for a value that has none. Valid until the next Load.
   const char* GetString(const char* key, const char* defaultValue);
+  // A number that is not finite gives the default too; one beyond the type's range saturates.
   int GetInt(const char* key, int defaultValue);  // truncated toward zero
   float GetFloat(const char* key, float defaultValue);
   bool GetBool(const char* key, bool defaultValue);  // true only for the number 1

@@ -32,7 +32,12 @@ float Random01() { return static_cast<float>(Win32Rand()) * 3.0518509e-5f; }
 float Spread(float range) { return (Random01() - 0.5f) * range; }
 
 uint8_t Blend(uint8_t start, uint8_t end, float e) {
-  return static_cast<uint8_t>(static_cast<float>(start) * (1.0f - e) + static_cast<float>(end) * e);
+  // A life that overflowed to infinity makes e NaN, and a step back in time takes it past 0..1;
+  // the byte must still be one.
+  const float value = static_cast<float>(start) * (1.0f - e) + static_cast<float>(end) * e;
+  if (!(value > 0.0f)) return 0;
+  if (value >= 255.0f) return 255;
+  return static_cast<uint8_t>(value);
 }
 
 Color BlendColour(Color start, Color end, float e) {

@@ -9,7 +9,6 @@ constexpr uint32_t kPixelAlpha = 0x1;
 constexpr uint32_t kPixelFourCC = 0x4;
 constexpr uint32_t kPixelRgb = 0x40;
 constexpr uint32_t kPixelLuminance = 0x20000;
-constexpr unsigned kMaxSide = 16384;
 
 uint32_t Word(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) | (uint32_t(b[at + 3]) << 24);
@@ -123,12 +122,10 @@ bool DecodeDds(const std::vector<uint8_t>& bytes, Image* image, std::string* err
     *error = "not a DDS file";
     return false;
   }
-  image->height = Word(bytes, 12);
-  image->width = Word(bytes, 16);
-  if (image->width == 0 || image->height == 0 || image->width > kMaxSide || image->height > kMaxSide) {
-    *error = "DDS size out of range";
-    return false;
-  }
+  const uint32_t height = Word(bytes, 12), width = Word(bytes, 16);
+  if (!CheckImageSize(width, height, error)) return false;
+  image->height = height;
+  image->width = width;
   uint32_t pfFlags = Word(bytes, 80);
   uint32_t fourCC = Word(bytes, 84);
   uint32_t bitCount = Word(bytes, 88);

@@ -22,6 +22,26 @@
 #include <climits>
 
 namespace d3d8 {
+namespace {
+
+bool StbFailed(std::string* error) {
+  *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
+  return false;
+}
+
+}  // namespace
+
+bool CheckImageSize(unsigned width, unsigned height, std::string* error) {
+  if (width == 0 || height == 0) {
+    *error = "image without pixels";
+    return false;
+  }
+  if (width > kMaxImageSide || height > kMaxImageSide || size_t(width) * height > kMaxImagePixels) {
+    *error = "image too large: " + std::to_string(width) + " x " + std::to_string(height);
+    return false;
+  }
+  return true;
+}
 
 bool DecodeImage(const std::vector<uint8_t>& bytes, Image* image, std::string* error) {
   if (bytes.size() >= 4 && bytes[0] == 'D' && bytes[1] == 'D' && bytes[2] == 'S' && bytes[3] == ' ')
@@ -31,11 +51,10 @@ bool DecodeImage(const std::vector<uint8_t>& bytes, Image* image, std::string* e
     return false;
   }
   int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return StbFailed(error);
+  if (!CheckImageSize(static_cast<unsigned>(w), static_cast<unsigned>(h), error)) return false;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!data) {
-    *error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
-    return false;
-  }
+  if (!data) return StbFailed(error);
   image->width = static_cast<unsigned>(w);
   image->height = static_cast<unsigned>(h);
   image->pixels.resize(size_t(w) * h);

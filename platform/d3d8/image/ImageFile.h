@@ -1,6 +1,7 @@
 // Texture files decoded to 32-bit ARGB: BMP, PNG, JPG, TGA through stb_image, DDS by our reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,15 @@ struct Image {
   D3DFORMAT fileFormat = D3DFMT_UNKNOWN;
   D3DXIMAGE_FILEFORMAT fileType = D3DXIFF_BMP;
 };
+
+// The renderer's largest texture side, and the most pixels one decoded image may take (a few bytes
+// of header can claim gigabytes).
+constexpr unsigned kMaxImageSide = 16384;
+constexpr size_t kMaxImagePixels = size_t(64) * 1024 * 1024;
+
+// Every reader judges the size a file claims here before it allocates: false with a reason for
+// a size without pixels or beyond the limits.
+bool CheckImageSize(unsigned width, unsigned height, std::string* error);
 
 // Decodes bytes of a file; false with a reason for data it cannot read.
 bool DecodeImage(const std::vector<uint8_t>& bytes, Image* image, std::string* error);

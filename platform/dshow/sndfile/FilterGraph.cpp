@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "win32/paths.h"
 
@@ -13,6 +14,21 @@ namespace {
 
 constexpr int kBuffers = 4;
 constexpr int kBufferMillis = 250;  // four of them: a second queued ahead
+
+constexpr LONGLONG kUnitsPerSecond = 10000000;  // media time counts 100 ns units
+constexpr LONGLONG kLongest = std::numeric_limits<LONGLONG>::max();
+constexpr int64_t kLastFrame = std::numeric_limits<int64_t>::max();
+
+// Whole seconds first, so that no count or rate overflows; what does not fit is the longest.
+LONGLONG FramesToTime(int64_t frames, int64_t rate) {
+  if (frames / rate >= kLongest / kUnitsPerSecond) return kLongest;
+  return frames / rate * kUnitsPerSecond + frames % rate * kUnitsPerSecond / rate;
+}
+
+int64_t TimeToFrames(LONGLONG time, int64_t rate) {
+  if (time / kUnitsPerSecond >= kLastFrame / rate) return kLastFrame;
+  return time / kUnitsPerSecond * rate + time % kUnitsPerSecond * rate / kUnitsPerSecond;
+}
 
 // The engine widens ANSI names byte by byte; narrowing back gives the bytes it started from.
 std::string Narrow(LPCWSTR text) {
@@ -267,7 +283,7 @@ void FilterGraph::Pump() {
     m_queuedFrames.pop_front();
   }
   const SF_INFO& info = m_rendered->Info();
-  const sf_count_t chunk = std::max(1, info.samplerate * kBufferMillis / 1000);
+  const sf_count_t chunk = std::max<sf_count_t>(1, sf_count_t(info.samplerate) * kBufferMillis / 1000);
   m_scratch.resize((size_t)chunk * info.channels);
   while (!m_free.empty() && !m_ended) {
     sf_count_t got = sf_readf_short(m_rendered->File(), m_scratch.data(), chunk);
@@ -288,11 +304,17 @@ void FilterGraph::Pump() {
   if (state != AL_PLAYING && !m_queuedFrames.empty()) alSourcePlay(m_source);
 }
 
+int64_t FilterGraph::EndFrame() const {
+  const sf_count_t frames = m_rendered->Info().frames;
+  if (frames != SF_COUNT_MAX) return frames;
+  return m_ended ? m_decodeFrame : kLastFrame;
+}
+
 int64_t FilterGraph::CurrentFrame() {
   if (!m_rendered) return 0;
   if (m_queuedFrames.empty()) {
     // Everything decoded has played: the end, wherever the file's length said it was.
-    return m_ended ? std::max<int64_t>(m_frontFrame, m_rendered->Info().frames) : m_frontFrame;
+    return m_ended ? std::max<int64_t>(m_frontFrame, EndFrame()) : m_frontFrame;
   }
   ALint offset = 0;
   alGetSourcei(m_source, AL_SAMPLE_OFFSET, &offset);
@@ -318,9 +340,9 @@ HRESULT FilterGraph::Stop() {
 HRESULT FilterGraph::GetPositions(LONGLONG* current, LONGLONG* stop) {
   if (!m_rendered) return E_UNEXPECTED;
   Pump();
-  const LONGLONG rate = m_rendered->Info().samplerate;
-  if (current) *current = CurrentFrame() * 10000000LL / rate;
-  if (stop) *stop = (LONGLONG)m_rendered->Info().frames * 10000000LL / rate;
+  const int64_t rate = m_rendered->Info().samplerate;
+  if (current) *current = FramesToTime(CurrentFrame(), rate);
+  if (stop) *stop = FramesToTime(EndFrame(), rate);
   return S_OK;
 }
 
@@ -331,7 +353,7 @@ HRESULT FilterGraph::SetPositions(LONGLONG* current, DWORD currentFlags, LONGLON
   if ((currentFlags & 0x3) == AM_SEEKING_NoPositioning) return S_OK;
   if ((currentFlags & 0x3) != AM_SEEKING_AbsolutePositioning || !current || *current < 0)
     return E_INVALIDARG;
-  SeekFrame(*current * m_rendered->Info().samplerate / 10000000LL);
+  SeekFrame(TimeToFrames(*current, m_rendered->Info().samplerate));
   Pump();
   return S_OK;
 }

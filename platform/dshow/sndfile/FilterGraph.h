@@ -77,6 +77,9 @@ class FilterGraph final : public IGraphBuilder, public IMediaControl, public IMe
   void ClearQueue();
   void SeekFrame(int64_t frame);
   void Pump();
+  // A stream that does not tell its length (libsndfile then gives the largest count) ends where
+  // its decoding runs out; until then its end is the last frame there can be.
+  int64_t EndFrame() const;
   int64_t CurrentFrame();
 
   ULONG m_refs = 1;

@@ -7,6 +7,7 @@
 #include "Graphics/IV9Font.h"
 #include "Graphics/IVertexBuffer.h"
 #include "Graphics/V9FFont.h"
+#include "support/ImageHeaders.h"
 #include "support/ModelFixtures.h"
 
 namespace {
@@ -198,8 +199,11 @@ TEST_F(FontTest, LoadFailuresGiveNoFontAndLeakNothing) {
   Write("Fonts/NoTexture.V9F", TableBytes(Table()));
   Write("Fonts/Broken.TGA", "not an image");
   Write("Fonts/Broken.V9F", TableBytes(Table()));
+  const std::vector<uint8_t> huge = testsupport::TgaClaiming(65535, 4096);
+  Write("Fonts/Huge.TGA", std::string(huge.begin(), huge.end()));
+  Write("Fonts/Huge.V9F", TableBytes(Table()));
   const std::string longName(80, 'L');
-  for (const char* name : {"Flat", "Tiny", "Short", "NoTable", "NoTexture", "Broken", longName.c_str()}) {
+  for (const char* name : {"Flat", "Tiny", "Short", "NoTable", "NoTexture", "Broken", "Huge", longName.c_str()}) {
     SCOPED_TRACE(name);
     IV9Font* font = nullptr;
     EXPECT_NO_THROW(EXPECT_FALSE(Renderer()->CreateFont(name, &font, 0.05f, 0)));

@@ -8,6 +8,7 @@
 #include "Graphics/TextureCache.h"
 #include "core/CError.h"
 #include "support/ErrorReport.h"
+#include "support/ImageHeaders.h"
 #include "support/ObjectsTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -163,7 +164,10 @@ TEST_F(TextureCacheTest, AnUnloadedTextureHasNoSizeAndTouchesNoOutput) {
 
 TEST_F(TextureCacheTest, AFileThatCannotBeLoadedThrowsTheLoadError) {
   testsupport::WriteFile(m_dir / "Textures/broken.png", "not an image");
-  for (const char* name : {"Textures\\missing.png", "Textures\\broken.png", "Textures\\100%s.png"}) {
+  const std::vector<uint8_t> huge = testsupport::TgaClaiming(65535, 4096);
+  testsupport::WriteFile(m_dir / "Textures/huge.tga", std::string(huge.begin(), huge.end()));
+  for (const char* name :
+       {"Textures\\missing.png", "Textures\\broken.png", "Textures\\huge.tga", "Textures\\100%s.png"}) {
     SCOPED_TRACE(name);
     D3DTexture* texture = new D3DTexture(m_device.get());
     texture->AddRef();

@@ -1,6 +1,7 @@
 #include "SoundFixture.h"
 #include "sound/DShowMusic.h"
 #include "sound/OggMusic.h"
+#include "support/FlacLength.h"
 #include "support/TestSupport.h"
 
 using soundtest::SineMix;
@@ -37,6 +38,35 @@ TEST_F(GraphMusic, LoopingTrackRestartsAtItsEnd) {
   EXPECT_FALSE(m->IsPlaying());
   EXPECT_LT(Run(0.2).left, 1e-4);
   m->Release();
+}
+
+TEST_F(GraphMusic, ALoopingTrackPlaysToItsEndOncePerPassWhetherItsLengthIsKnownOrNot) {
+  for (bool known : {true, false}) {
+    SCOPED_TRACE(known ? "length known" : "length unknown");
+    // Half a second whose first half is silent: each pass is heard as one rise out of silence.
+    synth::Mix mix = SineMix(0.5, 44100, 2);
+    std::fill(mix.samples.begin(), mix.samples.begin() + mix.samples.size() / 2, 0.0f);
+    const std::string path = dir / "Music/half.flac";
+    testsupport::WriteFile(path, "");
+    ASSERT_TRUE(writers::WriteFlac(path, mix));
+    if (!known) ASSERT_TRUE(testsupport::ForgetFlacLength(path));
+    IMusic* m = nullptr;
+    ASSERT_TRUE(sound->CreateMusic("Music\\half.flac", &m));
+    ASSERT_TRUE(m->Play(true, 0.0f, false));
+    int rises = 0;
+    bool quiet = false;
+    for (int frame = 0; frame < 60; ++frame) {  // 3 s
+      const double level = Run(0.05).left;
+      if (level < 1e-3) {
+        quiet = true;
+      } else if (level > 0.05 && quiet) {
+        ++rises;
+        quiet = false;
+      }
+    }
+    EXPECT_EQ(rises, 6);
+    m->Release();
+  }
 }
 
 TEST_F(GraphMusic, ReleaseWhenDoneIsLetGoAtTheEnd) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 
 #include "core/CError.h"
@@ -50,6 +52,31 @@ TEST_F(LuaConfigTest, GettersConvertTheLuaWayAndDefaultOnlyWhenNil) {
   EXPECT_STREQ(config.GetString("MaxParticles", "x"), "50");
   EXPECT_EQ(config.GetString("Table", "x"), nullptr);
   EXPECT_STREQ(config.GetString("Missing", "dflt"), "dflt");
+}
+
+TEST_F(LuaConfigTest, NumbersThatAreNotFiniteGiveTheDefaultAndHugeOnesSaturate) {
+  Script("Odd.lua",
+         "Inf = 1/0\nNegInf = -1/0\nNaN = 0/0\nInfText = 'inf'\nNaNText = 'nan'\nHuge = 1e300\nNegHuge = -1e300\n"
+         "Big = 1e12\n");
+  ASSERT_TRUE(config.Load("Odd.lua"));
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* key;
+    int asInt;
+    float asFloat;
+  } cases[] = {{"Inf", 7, 7.5f},
+               {"NegInf", 7, 7.5f},
+               {"NaN", 7, 7.5f},
+               {"InfText", 7, 7.5f},
+               {"NaNText", 7, 7.5f},
+               {"Huge", INT_MAX, largest},
+               {"NegHuge", INT_MIN, -largest},
+               {"Big", INT_MAX, 1e12f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(config.GetInt(c.key, 7), c.asInt);
+    EXPECT_EQ(config.GetFloat(c.key, 7.5f), c.asFloat);
+  }
 }
 
 TEST_F(LuaConfigTest, ManyGettersNeitherOverflowTheStackNorInvalidateTexts) {

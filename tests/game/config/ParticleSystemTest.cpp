@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -275,6 +277,108 @@ TEST_F(ParticleTest, RandomSpreadStaysInsideTheRanges) {
   }
   EXPECT_LT(lowest, -1.5f);
   EXPECT_GT(highest, 1.5f);
+}
+
+// Every number of the definition, the colours as their words: equal when both read the same.
+std::vector<double> DefinitionOf(const CParticleSystem& e) {
+  std::vector<double> out = {double(e.m_maxParticles),
+                             e.m_emissionRate,
+                             e.m_lifeSpan,
+                             e.m_lifeSpanRange,
+                             e.m_startSize,
+                             e.m_endSize,
+                             e.m_sizeRange,
+                             double(e.m_startColour.argb),
+                             double(e.m_endColour.argb)};
+  for (const Vector3* v : {&e.m_position, &e.m_positionRange, &e.m_velocity, &e.m_velocityRange, &e.m_acceleration,
+                           &e.m_accelerationRange})
+    out.insert(out.end(), {v->x, v->y, v->z});
+  return out;
+}
+
+TEST_F(ParticleTest, ANumberThatIsNotFiniteIsReadAsItsDefault) {
+  const std::vector<std::pair<std::string, std::string>> keys = {
+      {"MaxParticles", "6"},        {"EmissionRate", "20"},  {"LifeSpan", "1"},         {"LifeSpan_Range", "0.5"},
+      {"StartColor_R", "250"},      {"StartColor_A", "200"}, {"EndColor_G", "90"},      {"EndColor_A", "10"},
+      {"StartSize", "0.5"},         {"EndSize", "2"},        {"Size_Range", "0.25"},    {"Position_X", "1"},
+      {"Position_Range_Y", "2"},    {"Velocity_X", "3"},     {"Velocity_Range_Z", "1"}, {"Acceleration_Y", "-2"},
+      {"Acceleration_Range_X", "1"}};
+  ICamera* camera = nullptr;
+  ASSERT_TRUE(renderer.renderer->CreateCamera(&camera));
+  renderer.renderer->SetActiveCamera(camera);
+  int n = 0;
+  for (const auto& odd : keys) {
+    for (const char* value : {"1/0", "-1/0", "0/0"}) {
+      SCOPED_TRACE(odd.first + " = " + value);
+      // The same effect with the key not finite, and without the key.
+      std::string withOdd, without;
+      for (const auto& key : keys) {
+        withOdd += key.first + " = " + (key.first == odd.first ? value : key.second) + "\n";
+        if (key.first != odd.first) without += key.first + " = " + key.second + "\n";
+      }
+      const std::string name = "Odd" + std::to_string(n++) + ".lua";
+      CParticleSystem e, plain;
+      Script(name, withOdd);
+      Script("Plain" + name, without);
+      ASSERT_TRUE(StartParticleSystem(name, &e));
+      ASSERT_TRUE(StartParticleSystem("Plain" + name, &plain));
+      EXPECT_EQ(DefinitionOf(e), DefinitionOf(plain));
+
+      for (int frame = 0; frame < 20; ++frame) {
+        e.Update(0.05f, Matrix4());
+        ASSERT_TRUE(e.Render());
+      }
+      e.Emit();  // also when the rate is the one read as its default
+      ASSERT_TRUE(e.Render());
+      EXPECT_GT(e.m_liveCount, 0);
+      int notFinite = 0, colourOutside = 0;
+      for (const Particle* p = e.m_active; p; p = p->next) {
+        for (float f : {p->age, p->life, p->size, p->position.x, p->position.y, p->position.z, p->velocity.x,
+                        p->velocity.y, p->velocity.z, p->acceleration.x, p->acceleration.y, p->acceleration.z})
+          notFinite += !std::isfinite(f);
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int c = (p->colour.argb >> shift) & 0xFF, from = (p->startColour.argb >> shift) & 0xFF,
+                    to = (p->endColour.argb >> shift) & 0xFF;
+          colourOutside += c < std::min(from, to) || c > std::max(from, to);
+        }
+      }
+      const ParticleVertex* v = static_cast<const ParticleVertex*>(e.m_vertexBuffer->Lock());
+      ASSERT_NE(v, nullptr);
+      for (int i = 0; i < 6 * e.m_liveCount; ++i)
+        notFinite += !std::isfinite(v[i].x) + !std::isfinite(v[i].y) + !std::isfinite(v[i].z);
+      e.m_vertexBuffer->Unlock();
+      EXPECT_EQ(notFinite, 0);
+      EXPECT_EQ(colourOutside, 0);
+    }
+  }
+  renderer.renderer->DestroyCamera(camera);
+}
+
+TEST_F(ParticleTest, ABlendedColourIsAByteWhateverTheAge) {
+  Start("Fade.lua",
+        "MaxParticles = 1 LifeSpan = 2 StartColor_R = 250 StartColor_G = 0 StartColor_B = 100 StartColor_A = 255 "
+        "EndColor_R = 0 EndColor_G = 250 EndColor_B = 100 EndColor_A = 255");
+  const float infinity = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    float life;  // given to the particle, then aged by dt
+    float dt;
+    Color colour;
+  } cases[] = {
+      {"half its life", 2.0f, 1.0f, Color(125, 125, 100, 255)},
+      {"a step back in time", 2.0f, -1.0f, Color(255, 0, 100, 255)},  // 375, -125, 100, 255
+      {"a life that overflowed", infinity, 1.0f, Color(0, 0, 0, 0)},  // e is NaN
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    emitter.Update(0.0f, Matrix4());
+    ASSERT_TRUE(emitter.Emit());
+    Particle* p = emitter.m_active;
+    p->life = p->age = c.life;
+    emitter.Update(c.dt, Matrix4());
+    EXPECT_EQ(p->colour, c.colour);
+    emitter.FreeParticle(p);
+  }
 }
 
 TEST_F(ParticleTest, BillboardOfSixVerticesFacesAnIdentityCamera) {

@@ -7,6 +7,8 @@
 #include "common/Resources.h"
 #include "d3d8_recording.h"
 #include "d3dx8.h"
+#include "image/ImageFile.h"
+#include "support/ImageHeaders.h"
 #include "support/PngWriter.h"
 #include "support/TestSupport.h"
 
@@ -189,14 +191,123 @@ TEST_F(D3DXTexture, BadFilesFailWithoutATexture) {
     std::string file;
     HRESULT want;
   };
+  std::vector<uint8_t> hugeTga = testsupport::TgaClaiming(65535, 4096);
+  testsupport::WriteFile(dir_ / "huge.tga", std::string(hugeTga.begin(), hugeTga.end()));
   const Row rows[] = {{dir_ / "short.dds", D3DXERR_INVALIDDATA},
                       {dir_ / "junk.png", D3DXERR_INVALIDDATA},
                       {dir_ / "huge.dds", D3DXERR_INVALIDDATA},
+                      {dir_ / "huge.tga", D3DXERR_INVALIDDATA},
                       {dir_ / "missing.png", D3DERR_NOTFOUND}};
   for (const Row& row : rows) {
     IDirect3DTexture8* t = reinterpret_cast<IDirect3DTexture8*>(1);
     EXPECT_EQ(Load(row.file, &t), row.want) << row.file;
     EXPECT_EQ(t, nullptr) << row.file;
+  }
+}
+
+struct ImageFormat {
+  const char* name;
+  std::vector<uint8_t> (*claiming)(uint32_t width, uint32_t height);
+};
+
+std::vector<uint8_t> Dxt1Header(uint32_t width, uint32_t height) {
+  return DdsHeader(width, height, 0x4, MAKEFOURCC('D', 'X', 'T', '1'), 0, 0, 0, 0, 0);
+}
+
+std::vector<uint8_t> Rgba32DdsHeader(uint32_t width, uint32_t height) {
+  return DdsHeader(width, height, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000);
+}
+
+const ImageFormat kFormats[] = {{"TGA", testsupport::TgaClaiming}, {"BMP", testsupport::BmpClaiming},
+                                {"PNG", testsupport::PngClaiming}, {"JPEG", testsupport::JpegClaiming},
+                                {"DDS DXT1", Dxt1Header},          {"DDS 32-bit", Rgba32DdsHeader}};
+
+TEST(ImageSize, AClaimedSizeBeyondATextureIsRefusedBeforeAnyPixelIsMade) {
+  const struct {
+    uint32_t width, height;
+  } sizes[] = {{16385, 1}, {1, 16385}, {65535, 4096}, {16384, 16384}, {16384, 4097}, {4097, 16384}};
+  for (const ImageFormat& format : kFormats) {
+    for (const auto& size : sizes) {
+      const std::string claim = std::to_string(size.width) + " x " + std::to_string(size.height);
+      SCOPED_TRACE(std::string(format.name) + " claiming " + claim);
+      d3d8::Image image;
+      std::string error;
+      EXPECT_FALSE(d3d8::DecodeImage(format.claiming(size.width, size.height), &image, &error));
+      EXPECT_EQ(error, "image too large: " + claim);  // refused by the size, not by a decode
+      EXPECT_EQ(image.pixels.capacity(), 0u);
+    }
+  }
+}
+
+TEST(ImageSize, TheLimitsAreALargestSideAndSixtyFourMegapixels) {
+  const struct {
+    unsigned width, height;
+    bool fits;
+  } cases[] = {{1, 1, true},        {16384, 1, true},       {1, 16384, true},
+               {16384, 4096, true}, {4096, 16384, true},    {8192, 8192, true},
+               {16385, 1, false},   {1, 16385, false},      {16384, 4097, false},
+               {8193, 8192, false}, {16384, 16384, false},  {0, 1, false},
+               {1, 0, false},       {0xFFFFFFFF, 1, false}, {0xFFFFFFFF, 0xFFFFFFFF, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::string error;
+    EXPECT_EQ(d3d8::CheckImageSize(c.width, c.height, &error), c.fits);
+    EXPECT_EQ(error.empty(), c.fits);
+  }
+}
+
+// A grey baseline JPEG of flat 8 x 8 blocks, made by hand (stb's writer shifts into the sign bit,
+// which the sanitizer build stops on): one Huffman code, "0", is a DC difference of 0 and the end
+// of a block's AC coefficients.
+std::vector<uint8_t> FlatJpeg(uint32_t width, uint32_t height) {
+  std::vector<uint8_t> out = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+  out.insert(out.end(), 64, 1);
+  for (uint8_t table : {0x00, 0x10}) {
+    out.insert(out.end(), {0xFF, 0xC4, 0, 20, table, 1});
+    out.insert(out.end(), 15 + 1, 0);  // the other 15 lengths, then the symbol 0
+  }
+  out.insert(out.end(), {0xFF, 0xC0, 0, 11, 8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8),
+                         uint8_t(width), 1, 1, 0x11, 0});
+  out.insert(out.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0x00, 0, 63, 0});
+  const size_t blocks = size_t((width + 7) / 8) * ((height + 7) / 8);
+  out.insert(out.end(), (blocks * 2 + 7) / 8, 0);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+void AppendBytes(void* context, void* data, int size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+TEST(ImageSize, ImagesOfTheLargestSideRead) {
+  for (const auto& size : {std::make_pair(16384, 1), std::make_pair(1, 16384)}) {
+    const int w = size.first, h = size.second;
+    const std::vector<uint8_t> rgb(size_t(w) * h * 3, 0x80);
+    struct File {
+      const char* name;
+      std::vector<uint8_t> bytes;
+    };
+    std::vector<File> files = {{"TGA", {}}, {"BMP", {}}, {"PNG", {}}, {"JPEG", {}}};
+    ASSERT_TRUE(stbi_write_tga_to_func(AppendBytes, &files[0].bytes, w, h, 3, rgb.data()));
+    ASSERT_TRUE(stbi_write_bmp_to_func(AppendBytes, &files[1].bytes, w, h, 3, rgb.data()));
+    ASSERT_TRUE(stbi_write_png_to_func(AppendBytes, &files[2].bytes, w, h, 3, rgb.data(), w * 3));
+    files[3].bytes = FlatJpeg(w, h);
+    std::vector<uint8_t> dds = Rgba32DdsHeader(w, h);
+    dds.resize(dds.size() + size_t(w) * h * 4, 0x80);
+    files.push_back({"DDS 32-bit", dds});
+    std::vector<uint8_t> dxt1 = Dxt1Header(w, h);
+    dxt1.resize(dxt1.size() + size_t((w + 3) / 4) * ((h + 3) / 4) * 8, 0x80);
+    files.push_back({"DDS DXT1", dxt1});
+    for (const File& file : files) {
+      SCOPED_TRACE(std::string(file.name) + " of " + std::to_string(w) + " x " + std::to_string(h));
+      d3d8::Image image;
+      std::string error;
+      ASSERT_TRUE(d3d8::DecodeImage(file.bytes, &image, &error)) << error;
+      EXPECT_EQ(image.width, unsigned(w));
+      EXPECT_EQ(image.height, unsigned(h));
+      EXPECT_EQ(image.pixels.size(), size_t(w) * h);
+    }
   }
 }
 
