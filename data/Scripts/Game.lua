@@ -87,8 +87,7 @@ end
 local function OpenDialog(kind, heading, text)
   CloseDialog()
   Game.dialog = kind
-  Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
-  Menu.Heading(ids.heading, heading, 300, 196, 300)
+  Menu.Dialog(ids.dialog, ids.heading, heading)
   if text then Menu.Text(ids.text, text, 232, 252, 340, 20) end
 end
 

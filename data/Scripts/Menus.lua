@@ -30,6 +30,14 @@ function Menu.Heading(id, text, x, y, w)
   Menu.Text(id, text, x, y, w, 40, Menu.gold, 'Title')
 end
 
+-- A dialog's panel in the middle of the screen and its heading, centred over the panel's field
+-- whatever its text and the screen's size.
+function Menu.Dialog(id, headingId, heading)
+  Menu.Image(id, 'panel_dialog.png', 190, 170, 420, 240)
+  Menu.Heading(headingId, heading, 218, 196, 364)
+  ItemCommand(headingId, 'SetCentered', 1)
+end
+
 -- A button of one of the generated kinds: '' (240 x 48), 'small' (160 x 40), or a square one
 -- ('minus', 'plus', 'left', 'right', 'square': 40 x 40).
 local sizes = {[''] = {240, 48}, small = {160, 40}}
