@@ -292,6 +292,18 @@ TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
          t.host->Run("Game.OnEvent(0, 114, 0, 0, 0, 0)");
        },
        {bar, dialog}},
+      {"the network game, the connection lost",
+       [](ScreenLayout& t) {
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.peer.emplace();
+         screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+         t.peer->socket.CloseConnection();
+         ASSERT_TRUE(nettest::WaitFor([&] {
+           t.host->Frame();
+           return t.host->String("Game.dialog or ''") == "lost";
+         }));
+       },
+       {bar, dialog}},
       {"Game over, a win that unlocks a level",
        [](ScreenLayout& t) {
          t.StartAgainstTheComputer(1);
