@@ -50,12 +50,13 @@ function Menu.Button(id, kind, x, y)
 end
 
 -- A wide or small button with an icon and a label on it: the icon and the label take the ids
--- after the button's, so they are drawn over it.
+-- after the button's, so they are drawn over it. The label's field ends 6 units inside the
+-- button's body, whose brass rim takes 2.5, so that the longest label stands clear of the rim.
 function Menu.LabelledButton(id, kind, x, y, icon, label)
   Menu.Button(id, kind, x, y)
   local middle = kind == '' and 22.5 or 18.5
-  Menu.Image(id + 1, icon, x + 16, y + middle - 16, 32, 32)
-  Menu.Text(id + 2, label, x + 58, y + middle - 12, (kind == '' and 240 or 160) - 64, 22)
+  Menu.Image(id + 1, icon, x + 12, y + middle - 16, 32, 32)
+  Menu.Text(id + 2, label, x + 52, y + middle - 12, sizes[kind][1] - 62, 22)
 end
 
 -- The items listed shown again, or hidden (and not to be pressed) while a dialog covers them:

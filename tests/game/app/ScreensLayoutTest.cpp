@@ -2,8 +2,8 @@
 // meets it in (a note shown, a dialog open, the longest names and texts, a network game with a
 // scripted peer): every text is drawn whole (a field draws one line and cuts what does not fit) at
 // a readable size, no two controls or texts lie over each other but a button and its own label,
-// everything lies on the screen and on the panel it stands on, and a dialog's heading stands in
-// the middle of its panel.
+// which stands clear of the button's sides, everything lies on the screen and on the panel it
+// stands on, and a dialog's heading stands in the middle of its panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,6 +57,9 @@ struct Panel {
   const char* heading = nullptr;
 };
 const Panel kLarge = {"2", 32, 28, 688, 484};
+
+// Units a button's label keeps clear of the sides of the button's body, whose brass rim takes 2.5.
+constexpr double kLabelMargin = 6;
 
 class ScreenLayout : public screenstest::InstalledScreens, public ::testing::WithParamInterface<Size> {
  public:
@@ -135,7 +138,10 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
         const bool ownLabel = a.kind == "Button" && b.kind == "TextField" && b.id == a.id + 2 && icon &&
                               std::strcmp(icon->GetTypeName(), "Sprite") == 0;
         if (ownLabel) {
-          EXPECT_TRUE(b.box.Inside(a.box, 1)) << "label " << b.box << " off its button " << a.box;
+          const int margin = int(kLabelMargin * Scale());
+          const Box room = {a.box.left + margin, a.box.top, a.box.right - margin, a.box.bottom};
+          EXPECT_TRUE(b.box.Inside(room, 1)) << "label " << b.box << " " << Describe(screen, b.id)
+                                             << " not clear of its button's sides " << a.box << " by " << margin;
         } else {
           EXPECT_FALSE(a.box.Overlaps(b.box, 1))
               << a.box << " under " << b.kind << " " << b.id << " " << Describe(screen, b.id) << " " << b.box;
