@@ -15,7 +15,7 @@ Game.ids = {
   avatars = {2, 3}, names = {4, 5}, states = {6, 7},
   busy = 8,
   menu = 10, draw = 13,  -- their icons and labels take the two ids after each
-  dialog = 20, heading = 21, text = 22,  -- the pause menu and the draw offer
+  dialog = 20, heading = 21, text = 22,  -- the pause menu and the other dialogs; 23 the text's second line
   resume = 30, resign = 33, leave = 36, accept = 39, decline = 42,
   chatIcon = 50, chat = 51,  -- the chat field's well; the field is 52
 }
@@ -77,19 +77,19 @@ end
 
 -- The dialog over the board and what it holds; nil closes it.
 local function CloseDialog()
-  for _, id in ipairs({ids.dialog, ids.heading, ids.text}) do DeleteItem(id) end
+  for _, id in ipairs({ids.dialog, ids.heading, ids.text, ids.text + 1}) do DeleteItem(id) end
   for _, id in ipairs({ids.resume, ids.resign, ids.leave, ids.accept, ids.decline}) do
     for part = 0, 2 do DeleteItem(id + part) end
   end
   Game.dialog = nil
 end
 
-local function OpenDialog(kind, heading, text)
+-- Under the heading up to two lines of text.
+local function OpenDialog(kind, heading, ...)
   CloseDialog()
   Game.dialog = kind
-  Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
-  Menu.Heading(ids.heading, heading, 300, 196, 300)
-  if text then Menu.Text(ids.text, text, 232, 252, 340, 20) end
+  Menu.Dialog(ids.dialog, ids.heading, heading)
+  for i, line in ipairs({...}) do Menu.Text(ids.text + i - 1, line, 232, 226 + i * 26, 340, 20) end
 end
 
 local function OpenPause()
@@ -274,7 +274,7 @@ function Game.OnEvent(id, event, a, b, c, d)
     Game.over = true
     Game.endingTicks = nil
     ShowTurn()
-    OpenDialog('lost', 'Connection lost', 'The other player has gone; the game is not recorded.')
+    OpenDialog('lost', 'Connection lost', 'The other player has gone.', 'The game is not recorded.')
     Menu.LabelledButton(ids.leave, 'small', 320, 340, 'icon_back.png', 'Main Menu')
   end
 end

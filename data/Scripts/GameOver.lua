@@ -10,8 +10,7 @@ GameOver.ids = {panel = 1, heading = 2, lines = {3, 4, 5}, again = 10, menu = 13
 local ids = GameOver.ids
 local person, computer, network = 1, 2, 3
 
-Menu.Image(ids.panel, 'panel_dialog.png', 190, 170, 420, 240)
-Menu.Heading(ids.heading, '', 232, 198, 340)
+Menu.Dialog(ids.panel, ids.heading, '')
 for i, id in ipairs(ids.lines) do Menu.Text(id, '', 232, 214 + i * 26, 340, 19) end
 Menu.LabelledButton(ids.again, 'small', 226, 340, 'icon_next.png', 'Play Again')
 Menu.LabelledButton(ids.menu, 'small', 414, 340, 'icon_back.png', 'Main Menu')

@@ -30,6 +30,14 @@ function Menu.Heading(id, text, x, y, w)
   Menu.Text(id, text, x, y, w, 40, Menu.gold, 'Title')
 end
 
+-- A dialog's panel in the middle of the screen and its heading, centred over the panel's field
+-- whatever its text and the screen's size.
+function Menu.Dialog(id, headingId, heading)
+  Menu.Image(id, 'panel_dialog.png', 190, 170, 420, 240)
+  Menu.Heading(headingId, heading, 218, 196, 364)
+  ItemCommand(headingId, 'SetCentered', 1)
+end
+
 -- A button of one of the generated kinds: '' (240 x 48), 'small' (160 x 40), or a square one
 -- ('minus', 'plus', 'left', 'right', 'square': 40 x 40).
 local sizes = {[''] = {240, 48}, small = {160, 40}}
@@ -42,12 +50,13 @@ function Menu.Button(id, kind, x, y)
 end
 
 -- A wide or small button with an icon and a label on it: the icon and the label take the ids
--- after the button's, so they are drawn over it.
+-- after the button's, so they are drawn over it. The label's field ends 6 units inside the
+-- button's body, whose brass rim takes 2.5, so that the longest label stands clear of the rim.
 function Menu.LabelledButton(id, kind, x, y, icon, label)
   Menu.Button(id, kind, x, y)
   local middle = kind == '' and 22.5 or 18.5
-  Menu.Image(id + 1, icon, x + 16, y + middle - 16, 32, 32)
-  Menu.Text(id + 2, label, x + 58, y + middle - 12, (kind == '' and 240 or 160) - 64, 22)
+  Menu.Image(id + 1, icon, x + 12, y + middle - 16, 32, 32)
+  Menu.Text(id + 2, label, x + 52, y + middle - 12, sizes[kind][1] - 62, 22)
 end
 
 -- The items listed shown again, or hidden (and not to be pressed) while a dialog covers them:

@@ -66,8 +66,7 @@ local function OpenDialog(waiting, text)
   CloseDialog()
   Network.waiting = waiting
   Menu.Show(covered, false)
-  Menu.Image(ids.dialog, 'panel_dialog.png', 190, 170, 420, 240)
-  Menu.Heading(ids.heading, 'Waiting', 340, 196, 220)
+  Menu.Dialog(ids.dialog, ids.heading, 'Waiting')
   Menu.Text(ids.text, text, 232, 250, 340, 20)
   CreateItem(ids.busy, 'SpriteList')
   for frame = 1, 8 do ItemCommand(ids.busy, 'AddSprite', frame, 'GUI\\busy_' .. frame .. '.png') end

@@ -24,7 +24,7 @@ const GUICommand<GUITextField> GUITextField::kCommands[] = {
     {"SetString", &GUITextField::SetString}, {"AddString", &GUITextField::AddString},
     {"GetString", &GUITextField::GetString}, {"SetColor", &GUITextField::SetColor},
     {"Focus", &GUITextField::Focus},         {"SetEditability", &GUITextField::SetEditability},
-    {"Scroll", &GUITextField::Scroll},
+    {"Scroll", &GUITextField::Scroll},       {"SetCentered", &GUITextField::SetCentered},
 };
 
 bool GUITextField::Update(float dt, UserInterface*) {
@@ -64,7 +64,7 @@ bool GUITextField::Render() {
   const std::string shown = m_focused && (timeGetTime() / 100) % 2 == 1 ? m_text + "|" : m_text;
   const int clip[4] = {m_rect[0], m_rect[1], m_rect[2], m_rect[3]};
   if (m_speed <= 0 && m_restartSpeed <= 0) {
-    m_font->DrawTextClipped(m_rect[0], m_rect[1], 0.0f, clip, m_color, shown.c_str(), 0);
+    m_font->DrawTextClipped(GetTextLeft(), m_rect[1], 0.0f, clip, m_color, shown.c_str(), 0);
     return true;
   }
   int64_t x = int64_t(m_rect[2]) - TruncateToPixels(m_offset);
@@ -147,6 +147,19 @@ int GUITextField::Scroll(lua_State* L) {
   m_restartSpeed = m_speed;
   m_offset = 0;
   return 0;
+}
+
+int GUITextField::SetCentered(lua_State* L) {
+  m_centered = LuaToNumber(L, 3) != 0;
+  return 0;
+}
+
+int32_t GUITextField::GetTextLeft() const {
+  if (!m_centered) return m_rect[0];
+  // Measured anew: typing and a font rebuilt for another screen size leave the stored width behind.
+  // The caret is left out, so that its blinking does not move the text.
+  const int64_t room = int64_t(m_rect[2]) - m_rect[0] - Measure(m_text);
+  return room > 0 ? ClampToInt32(m_rect[0] + room / 2) : m_rect[0];
 }
 
 int32_t GUITextField::Measure(const std::string& text) const {

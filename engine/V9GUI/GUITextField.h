@@ -19,7 +19,8 @@ class GUITextField : public GUIItem {
   bool Update(float dt, UserInterface* screen) override;
   // The background, then the text (with a blinking caret while focused) clipped to the item.
   bool Render() override;
-  // "SetString", "AddString", "GetString", "SetColor", "Focus", "SetEditability", "Scroll".
+  // "SetString", "AddString", "GetString", "SetColor", "Focus", "SetEditability", "Scroll",
+  // "SetCentered".
   int Command(const char* name, lua_State* L) override;
   // Focused only: Backspace (8), clear (12), Enter (13, event 9), a printable character (event 4).
   bool OnKey(int key) override;
@@ -34,6 +35,9 @@ class GUITextField : public GUIItem {
   float GetSpeed() const { return m_speed; }
   float GetOffset() const { return m_offset; }
   Color GetColor() const { return m_color; }
+  // Where the text stands when the field is not a ticker: the left edge, or, in a centred field,
+  // centred on the field's width as far as it fits.
+  int32_t GetTextLeft() const;
 
  private:
   static const GUICommand<GUITextField> kCommands[];
@@ -44,6 +48,7 @@ class GUITextField : public GUIItem {
   int Focus(lua_State* L);
   int SetEditability(lua_State* L);
   int Scroll(lua_State* L);
+  int SetCentered(lua_State* L);
 
   // The width of text in the font; 0 without one.
   int32_t Measure(const std::string& text) const;
@@ -60,4 +65,5 @@ class GUITextField : public GUIItem {
   float m_speed = 0;         // ticker pixels per second
   float m_offset = 0;        // ticker pixels
   float m_restartSpeed = 0;  // the speed "Scroll" set
+  bool m_centered = false;
 };

@@ -1,5 +1,5 @@
-// A font that records what it is asked to draw: every glyph 8 pixels wide, lines of a fixed
-// height. Items get it through WithFont, which stands in for a font the renderer made.
+// A font that records what it is asked to draw: every glyph 8 pixels wide (or as wide as it is
+// made), lines of a fixed height. Items get it through WithFont, which stands in for a font the renderer made.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class RecordingFont : public IV9Font {
     int clip[4];
   };
 
-  explicit RecordingFont(int height = 10) : m_height(height) {}
+  explicit RecordingFont(int height = 10, int glyphWidth = kGlyphWidth) : m_height(height), m_glyphWidth(glyphWidth) {}
   ~RecordingFont() override = default;
 
   bool Load(const char*, float, int32_t) override { return true; }
@@ -34,7 +34,7 @@ class RecordingFont : public IV9Font {
     return true;
   }
   bool MeasureText(const char* text, int* width, int* height) override {
-    if (width) *width = int(std::string(text).size()) * kGlyphWidth;
+    if (width) *width = int(std::string(text).size()) * m_glyphWidth;
     if (height) *height = m_height;
     return true;
   }
@@ -55,6 +55,7 @@ class RecordingFont : public IV9Font {
 
  private:
   int m_height;
+  int m_glyphWidth;
 };
 
 // Kind with the font set as if SetFont had made it.

@@ -1,4 +1,4 @@
-// "TextField": keys, the caret, editability, clicks and the ticker.
+// "TextField": keys, the caret, editability, clicks, the ticker and centred text.
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 
@@ -199,4 +199,54 @@ TEST_F(TextFieldTest, AFontSetByTheScriptMeasuresTheText) {
   ASSERT_GT(g, 0);
   EXPECT_EQ(real->GetTextWidth(), 4 * g);
   EXPECT_EQ(real->GetSpeed(), 2.0f * float(g));
+}
+
+TEST_F(TextFieldTest, ACentredFieldDrawsItsTextInTheMiddleAsFarAsItFits) {
+  DWORD now = 100;  // the caret shows while focused
+  SetTimeGetTimeHook([&now] { return now; });
+  const struct {
+    const char* name;
+    const char* commands;  // after "abcd" set and "SetCentered" 1
+    int key;               // then typed, or 0
+    const char* shown;     // null: not compared
+    int x;                 // where it is drawn
+  } cases[] = {
+      {"even room", "", 0, "abcd", 184},  // 200 pixels less 32, halved
+      {"odd room", "ItemCommand(7, 'SetString', 'abc')", 0, "abc", 188},
+      {"nothing", "ItemCommand(7, 'SetString', '')", 0, "", 200},
+      {"as wide as the field", "ItemCommand(7, 'SetString', string.rep('x', 25))", 0, nullptr, 100},
+      {"wider than the field", "ItemCommand(7, 'SetString', string.rep('x', 26))", 0, nullptr, 100},
+      {"focused, the caret left out", "ItemCommand(7, 'Focus', 1)", 0, "abcd|", 184},
+      {"typed into", "ItemCommand(7, 'SetString', 'ab') ItemCommand(7, 'Focus', 1)", 'c', "abc|", 188},
+      {"no longer centred", "ItemCommand(7, 'SetCentered', 0)", 0, "abcd", 100},
+      {"a ticker runs in from the right", "ItemCommand(7, 'Scroll', 10)", 0, "abcd", 300},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.Run(
+        "ItemCommand(7, 'Focus', 0) ItemCommand(7, 'Scroll', 0) ItemCommand(7, 'SetString', 'abcd') "
+        "ItemCommand(7, 'SetCentered', 1) " +
+        std::string(c.commands));
+    if (c.key) {
+      EXPECT_TRUE(field->OnKey(c.key));
+    }
+    const std::vector<RecordingFont::Text> drawn = Tick(0);
+    ASSERT_EQ(drawn.size(), 1u);
+    if (c.shown) {
+      EXPECT_EQ(drawn[0].text, c.shown);
+    }
+    EXPECT_EQ(drawn[0].x, c.x);
+    EXPECT_EQ(std::vector<int>(drawn[0].clip, drawn[0].clip + 4), (std::vector<int>{100, 100, 300, 120}));
+    if (field->GetSpeed() == 0) {
+      EXPECT_EQ(field->GetTextLeft(), c.x);
+    }
+  }
+  host.TakeEvents();
+
+  // The font made again for a larger screen, its glyphs twice as wide, while the text stays.
+  host.Run("ItemCommand(7, 'Focus', 0) ItemCommand(7, 'Scroll', 0) ItemCommand(7, 'SetString', 'abcd')");
+  RecordingFont wider{20, 2 * RecordingFont::kGlyphWidth};
+  field->UseFont(&wider);
+  EXPECT_EQ(field->GetTextLeft(), 168);
+  field->UseFont(&font);
 }

@@ -222,6 +222,16 @@ TEST_P(Pictures, AWalkThroughEveryScreen) {
          }));
        },
        306, 360},
+      {"network_connection_lost",
+       [](Pictures& t) {
+         t.Click("Game.OnEvent", "Game.ids.decline");
+         t.peer->socket.CloseConnection();
+         ASSERT_TRUE(nettest::WaitFor([&] {
+           t.host->Frame();
+           return t.host->String("Game.dialog or ''") == "lost";
+         }));
+       },
+       400, 360},
       {"how_to_play",
        [](Pictures& t) {
          t.Click("Game.OnEvent", "Game.ids.decline");

@@ -2,9 +2,11 @@
 // meets it in (a note shown, a dialog open, the longest names and texts, a network game with a
 // scripted peer): every text is drawn whole (a field draws one line and cuts what does not fit) at
 // a readable size, no two controls or texts lie over each other but a button and its own label,
-// and everything lies on the screen and on the panel it stands on.
+// which stands clear of the button's sides, everything lies on the screen and on the panel it
+// stands on, and a dialog's heading stands in the middle of its panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -47,12 +49,17 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
   return out << "(" << b.left << "," << b.top << ")-(" << b.right << "," << b.bottom << ")";
 }
 
-// A panel image and the field inside its frame, in units from its corner (tools/gui/README.md).
+// A panel image and the field inside its frame, in units from its corner (tools/gui/README.md), and
+// the heading centred over it, if it has one.
 struct Panel {
   const char* item;
   float left, top, right, bottom;
+  const char* heading = nullptr;
 };
 const Panel kLarge = {"2", 32, 28, 688, 484};
+
+// Units a button's label keeps clear of the sides of the button's body, whose brass rim takes 2.5.
+constexpr double kLabelMargin = 6;
 
 class ScreenLayout : public screenstest::InstalledScreens, public ::testing::WithParamInterface<Size> {
  public:
@@ -93,7 +100,7 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
       EXPECT_LE(width, r[2] - r[0]) << "cut off: \"" << field->GetText() << "\"";
       EXPECT_LE(height, r[3] - r[1] + 1) << "cut off below: \"" << field->GetText() << "\"";
       EXPECT_GE(height, 12) << "too small to read: \"" << field->GetText() << "\"";
-      shown->box = {r[0], r[1], r[0] + width, r[1] + height};
+      shown->box = {field->GetTextLeft(), r[1], field->GetTextLeft() + width, r[1] + height};
     }
     if (shown->kind == "List") {
       auto* list = static_cast<GUIList*>(item);
@@ -131,7 +138,10 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
         const bool ownLabel = a.kind == "Button" && b.kind == "TextField" && b.id == a.id + 2 && icon &&
                               std::strcmp(icon->GetTypeName(), "Sprite") == 0;
         if (ownLabel) {
-          EXPECT_TRUE(b.box.Inside(a.box, 1)) << "label " << b.box << " off its button " << a.box;
+          const int margin = int(kLabelMargin * Scale());
+          const Box room = {a.box.left + margin, a.box.top, a.box.right - margin, a.box.bottom};
+          EXPECT_TRUE(b.box.Inside(room, 1)) << "label " << b.box << " " << Describe(screen, b.id)
+                                             << " not clear of its button's sides " << a.box << " by " << margin;
         } else {
           EXPECT_FALSE(a.box.Overlaps(b.box, 1))
               << a.box << " under " << b.kind << " " << b.id << " " << Describe(screen, b.id) << " " << b.box;
@@ -149,6 +159,16 @@ class ScreenLayout : public screenstest::InstalledScreens, public ::testing::Wit
           EXPECT_TRUE(a.box.Inside(inner, 1)) << a.box << " off the panel's field " << inner;
         }
       }
+    }
+    for (const Panel& panel : panels) {
+      if (!panel.heading) continue;
+      SCOPED_TRACE(panel.heading);
+      const auto heading = std::find_if(shown.begin(), shown.end(),
+                                        [&](const Shown& s) { return s.id == int(host->Number(panel.heading)); });
+      ASSERT_NE(shown.end(), heading) << "no heading shown";
+      const int32_t* r = screen->FindItem(uint32_t(host->Number(panel.item)))->GetRect();
+      EXPECT_NEAR((heading->box.left + heading->box.right) / 2.0, (r[0] + r[2]) / 2.0, 2.0)
+          << Describe(screen, heading->id) << " " << heading->box << " over " << Box{r[0], r[1], r[2], r[3]};
     }
   }
 
@@ -182,7 +202,8 @@ struct View {
 };
 
 TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
-  const Panel dialog = {"Game.ids.dialog", 28, 24, 392, 208};
+  const Panel dialog = {"Game.ids.dialog", 28, 24, 392, 208, "Game.ids.heading"};
+  const Panel gameOver = {"GameOver.ids.panel", 28, 24, 392, 208, "GameOver.ids.heading"};
   const Panel bar = {"Game.ids.bar", 8, 6, 792, 64};
   const View views[] = {
       {"title", [](ScreenLayout&) {}, {{"2", 30, 26, 290, 416}}},
@@ -250,7 +271,7 @@ TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
          t.Click("Network.OnEvent", "Network.ids.second");
          t.Click("Network.OnEvent", "Network.ids.host");
        },
-       {kLarge, {"Network.ids.dialog", 28, 24, 392, 208}}},
+       {kLarge, {"Network.ids.dialog", 28, 24, 392, 208, "Network.ids.heading"}}},
       {"Records of long names",
        [](ScreenLayout& t) {
          t.host->Run(std::string("SetPlayerName('") + kLongName + "') GetPlayerAvatar() SetPlayerName('" +
@@ -264,7 +285,7 @@ TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
          t.Click("Title.OnEvent", "Title.ids.records");
          t.Click("Records.OnEvent", "Records.ids.remove");
        },
-       {kLarge, {"Records.ids.dialog", 28, 24, 392, 208}}},
+       {kLarge, {"Records.ids.dialog", 28, 24, 392, 208, "Records.ids.heading"}}},
       {"the network game, chatting, offered a draw",
        [](ScreenLayout& t) {
          t.host->Run(std::string("SetPlayerName('") + kLongName + "')");
@@ -277,6 +298,18 @@ TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
          t.host->Run("Game.OnEvent(0, 114, 0, 0, 0, 0)");
        },
        {bar, dialog}},
+      {"the network game, the connection lost",
+       [](ScreenLayout& t) {
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.peer.emplace();
+         screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+         t.peer->socket.CloseConnection();
+         ASSERT_TRUE(nettest::WaitFor([&] {
+           t.host->Frame();
+           return t.host->String("Game.dialog or ''") == "lost";
+         }));
+       },
+       {bar, dialog}},
       {"Game over, a win that unlocks a level",
        [](ScreenLayout& t) {
          t.StartAgainstTheComputer(1);
@@ -284,14 +317,30 @@ TEST_P(ScreenLayout, NothingIsCutOffOrOverlaps) {
          t.host->Run("Game.OnEvent(0, 102, 0, 0, 0, 0)");  // the computer's side lost
          t.AwaitScreen("GameOver.OnEvent");
        },
-       {{"GameOver.ids.panel", 28, 24, 392, 208}}},
+       {gameOver}},
+      {"Game over, the computer wins",
+       [](ScreenLayout& t) {
+         t.StartAgainstTheComputer(10);
+         t.host->Run("Game.OnEvent(1, 102, 0, 0, 0, 0)");  // the person's side lost
+         t.AwaitScreen("GameOver.OnEvent");
+       },
+       {gameOver}},
+      {"Game over, a network game lost",
+       [](ScreenLayout& t) {
+         t.Click("Title.OnEvent", "Title.ids.network");
+         t.peer.emplace();
+         screenstest::HostForPeer(t, *t.peer, nettest::FreePort());
+         t.host->Run("Game.OnEvent(1, 102, 0, 0, 0, 0)");
+         t.AwaitScreen("GameOver.OnEvent");
+       },
+       {gameOver}},
       {"Game over, two players",
        [](ScreenLayout& t) {
          t.StartTwoPlayers();
          t.host->Run("Game.OnEvent(1, 102, 0, 0, 0, 0)");
          t.AwaitScreen("GameOver.OnEvent");
        },
-       {{"GameOver.ids.panel", 28, 24, 392, 208}}},
+       {gameOver}},
   };
   for (const View& view : views) {
     SCOPED_TRACE(view.name);
