@@ -99,3 +99,8 @@ void CBaseGame::QueryInputState(int* x, int* y, uint32_t* buttons) {
   *buttons = 0;
   if (CBaseGame* app = GetInstance()) app->GetInputState(x, y, buttons);
 }
+
+void CBaseGame::QueryLeftPressPosition(int* x, int* y) {
+  *x = *y = 0;
+  if (CBaseGame* app = GetInstance()) app->GetLeftPressPosition(x, y);
+}

@@ -42,12 +42,16 @@ class CBaseGame : public Singleton<CBaseGame> {
   virtual void ShowCursor(bool visible);
   // The mouse in pixels of the client area; buttons: bit 0 left, bit 1 right.
   virtual void GetInputState(int* x, int* y, uint32_t* buttons) = 0;
+  // Where the left button last went down, in the same pixels: the pointer may have moved on
+  // before the frame that sees the press.
+  virtual void GetLeftPressPosition(int* x, int* y) = 0;
   virtual void GetScreenSize(uint32_t* width, uint32_t* height) = 0;
 
   // What the GUI asks of the application, with a plain answer while there is none: the screen
-  // size (640 x 480), the mouse (0, 0, no buttons).
+  // size (640 x 480), the mouse (0, 0, no buttons), the left press (0, 0).
   static void QueryScreenSize(uint32_t* width, uint32_t* height);
   static void QueryInputState(int* x, int* y, uint32_t* buttons);
+  static void QueryLeftPressPosition(int* x, int* y);
   static bool IsDebugMode() { return s_debugMode; }
   // Null until debug mode was first switched on, or when the font could not be made.
   static IV9Font* GetDebugFont() { return s_debugFont; }

@@ -11,8 +11,12 @@ GUIButtonState TrackMouse(GUIButtonState prev, const int32_t rect[4]) {
   if (!PointInRect(x, y, rect)) return GUIButtonState::Normal;
   if (!(buttons & 1)) return GUIButtonState::Hover;
   const GUIManager* gui = GUIManager::GetInstance();
-  const bool pressedHere = prev == GUIButtonState::Hover || (gui && gui->LeftPressBegan());
-  return pressedHere || prev == GUIButtonState::Pressed ? GUIButtonState::Pressed : GUIButtonState::Normal;
+  // The mouse may have come from elsewhere since the button went down.
+  if (gui && gui->LeftPressBegan()) {
+    return PointInRect(gui->LeftPressX(), gui->LeftPressY(), rect) ? GUIButtonState::Pressed : GUIButtonState::Normal;
+  }
+  return prev == GUIButtonState::Hover || prev == GUIButtonState::Pressed ? GUIButtonState::Pressed
+                                                                          : GUIButtonState::Normal;
 }
 
 void GUIHoverCountdown::Start() {

@@ -13,10 +13,11 @@ enum class GUIButtonState : int32_t {
 constexpr int kGUIButtonStateCount = 4;
 
 // The state the mouse gives an item whose hit area is rect, coming from prev (not Disabled).
-// Pressed is entered from Hover, or from Normal when the left button went down in this frame (the
-// mouse arrived and pressed between two frames); a press carried onto the item from elsewhere (a
-// piece dragged from the board and dropped on a button) presses nothing, and the item stays
-// Normal until the button is let go.
+// A left button that went down in this frame presses the item only when it went down in rect,
+// also when the mouse arrived since; one held from before keeps it Pressed, or presses it from
+// Hover. A press carried onto the item from elsewhere (a piece dragged from the board and dropped
+// on a button, even between two frames) presses nothing, and the item stays Normal until the
+// button is let go.
 GUIButtonState TrackMouse(GUIButtonState prev, const int32_t rect[4]);
 
 // The hover delay, counted down while the mouse rests on the item.

@@ -163,6 +163,7 @@ void GUIManager::ReadMouse() {
   CBaseGame::QueryInputState(&x, &y, &buttons);
   m_leftDownBefore = m_leftDown;
   m_leftDown = (buttons & 1) != 0;
+  CBaseGame::QueryLeftPressPosition(&m_leftPressX, &m_leftPressY);
 }
 
 bool GUIManager::Render() {

@@ -33,12 +33,15 @@ class GUIManager : public Singleton<GUIManager> {
   bool Update(float dt);
   bool Render();
   // The frame's look at the mouse, the first step of Update: whether it is over the current
-  // screen, and the left button of this frame beside that of the frame before.
+  // screen, the left button of this frame beside that of the frame before, and where it went down.
   void ReadMouse();
   bool IsMouseOverGUI() const { return m_mouseOver; }
   // Whether the left button went down in this frame (it was up in the frame before): a button or
-  // a check box under the mouse takes such a press, also in the frame the mouse arrived.
+  // a check box under the mouse takes such a press when it went down over it, also in the frame
+  // the mouse arrived.
   bool LeftPressBegan() const { return m_leftDown && !m_leftDownBefore; }
+  int LeftPressX() const { return m_leftPressX; }
+  int LeftPressY() const { return m_leftPressY; }
   // Every screen, not only the current one.
   void Layout();
   // Screens in use by a walk or a Lua call under way are freed when it has ended.
@@ -76,6 +79,7 @@ class GUIManager : public Singleton<GUIManager> {
   bool m_mouseOver = false;
   bool m_leftDown = false;  // at the last ReadMouse
   bool m_leftDownBefore = false;
+  int m_leftPressX = 0, m_leftPressY = 0;  // at the last ReadMouse
 
   // Lua calls and walks under way; screens deleted meanwhile wait in m_retired.
   int m_calls = 0;

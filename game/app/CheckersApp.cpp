@@ -240,6 +240,12 @@ void CCheckersApp::GetInputState(int* x, int* y, uint32_t* buttons) {
   if (mouse && mouse->IsDown(CInputState::kRight)) *buttons |= 2;
 }
 
+void CCheckersApp::GetLeftPressPosition(int* x, int* y) {
+  const CInputState* mouse = CInputState::GetInstance();
+  *x = mouse ? mouse->leftPressX : 0;
+  *y = mouse ? mouse->leftPressY : 0;
+}
+
 void CCheckersApp::GetScreenSize(uint32_t* width, uint32_t* height) {
   *width = m_screenWidth;
   *height = m_screenHeight;

@@ -61,6 +61,7 @@ class CCheckersApp : public CBaseGame, public IRulesHost, public IClientHost {
   // Draws only while the window is active.
   bool Render() override;
   void GetInputState(int* x, int* y, uint32_t* buttons) override;
+  void GetLeftPressPosition(int* x, int* y) override;
   void GetScreenSize(uint32_t* width, uint32_t* height) override;
 
   // Levels 0 (off), 1 (low) and 3 (high) set the volume; the level is stored whatever it is.

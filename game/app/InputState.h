@@ -1,6 +1,6 @@
-// The mouse as the window procedure last saw it: position, buttons and the wheel counter that the
-// wheel and the Page Up and Page Down keys share, and the buttons as the frames see them. One
-// process-wide instance; main thread only.
+// The mouse as the window procedure last saw it: position, buttons, where the left one last went
+// down and the wheel counter that the wheel and the Page Up and Page Down keys share, and the
+// buttons as the frames see them. One process-wide instance; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,9 @@ class CInputState : public Singleton<CInputState> {
   // 1 while the button is down, as the window last saw it.
   uint8_t left = 0;
   uint8_t right = 0;
+  // Where the left button last went down, client pixels.
+  int32_t leftPressX = 0;
+  int32_t leftPressY = 0;
 
  private:
   // What came of a button since the last frame, and what that frame saw.

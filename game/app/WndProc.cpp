@@ -52,6 +52,11 @@ LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
       if (mouse) mouse->SetButton(CInputState::kLeft, message == WM_LBUTTONDOWN);
+      // A press is judged where it began, which the pointer may leave before the next frame.
+      if (mouse && message == WM_LBUTTONDOWN) {
+        mouse->leftPressX = LOWORD(lParam);
+        mouse->leftPressY = HIWORD(lParam);
+      }
       break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:

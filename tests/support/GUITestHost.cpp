@@ -99,15 +99,26 @@ void GUITestHost::GetInputState(int* x, int* y, uint32_t* buttons) {
   *buttons = m_buttons;
 }
 
+void GUITestHost::GetLeftPressPosition(int* x, int* y) {
+  *x = m_leftPressX;
+  *y = m_leftPressY;
+}
+
 void GUITestHost::GetScreenSize(uint32_t* width, uint32_t* height) {
   *width = m_width;
   *height = m_height;
 }
 
 void GUITestHost::SetMouse(int x, int y, uint32_t buttons) {
+  if ((buttons & 1) && !(m_buttons & 1)) SetLeftPress(x, y);
   m_mouseX = x;
   m_mouseY = y;
   m_buttons = buttons;
+}
+
+void GUITestHost::SetLeftPress(int x, int y) {
+  m_leftPressX = x;
+  m_leftPressY = y;
 }
 
 void GUITestHost::SetScreenSize(uint32_t width, uint32_t height) {

@@ -51,10 +51,13 @@ class GUITestHost : private GUIHostServices, public CBaseGame {
   ~GUITestHost() override;
 
   void GetInputState(int* x, int* y, uint32_t* buttons) override;
+  void GetLeftPressPosition(int* x, int* y) override;
   void GetScreenSize(uint32_t* width, uint32_t* height) override;
 
-  // The fake input state and display size.
+  // The fake input state and display size. A left button that goes down goes down at (x, y),
+  // unless SetLeftPress then puts it elsewhere.
   void SetMouse(int x, int y, uint32_t buttons = 0);
+  void SetLeftPress(int x, int y);
   void SetScreenSize(uint32_t width, uint32_t height);
 
   // Files of the run folder, named relative to it with '/'.
@@ -89,6 +92,7 @@ class GUITestHost : private GUIHostServices, public CBaseGame {
  private:
   int m_mouseX = 0, m_mouseY = 0;
   uint32_t m_buttons = 0;
+  int m_leftPressX = 0, m_leftPressY = 0;
   uint32_t m_width, m_height;
 };
 

@@ -59,14 +59,16 @@ class ButtonTest : public testing::Test {
   GUICheckBox* Box(uint32_t id = 2) { return static_cast<GUICheckBox*>(host.Screen()->FindItem(id)); }
 
   // One frame of item id with the mouse over it or off it: the GUI reads the mouse, then the item
-  // updates; its result.
-  bool Step(uint32_t id, bool over, uint32_t buttons, float dt = kFrame) {
+  // updates; its result. A left button that goes down goes down where the mouse is, or off the
+  // item when downOff.
+  bool Step(uint32_t id, bool over, uint32_t buttons, float dt = kFrame, bool downOff = false) {
     host.SetMouse(over ? kOverX : kOffX, over ? kOverY : kOffY, buttons);
+    if (downOff) host.SetLeftPress(kOffX, kOffY);
     host.Manager()->ReadMouse();
     return host.Screen()->FindItem(id)->Update(dt, host.Screen());
   }
-  // Brings a new item id into state by the mouse (or "Disable"), events taken. A Normal item
-  // carried: the left button went down off it in the frame before.
+  // Brings a new item id into state by the mouse (or "Disable"), events taken. Carried: the left
+  // button went down off a Normal item in the frame before.
   void Enter(uint32_t id, State state, bool carried = false) {
     if (state == State::Normal) Step(id, false, carried ? kLeft : 0);
     if (state == State::Hover || state == State::Pressed) Step(id, true, 0);
@@ -78,7 +80,13 @@ class ButtonTest : public testing::Test {
   GUITestHost host;
 };
 
-constexpr bool kCarried = true;
+// Where the left button seen down went down, when not where the mouse is.
+enum class Origin {
+  Here,
+  Carried,  // off the item, and already down in the frame before
+  DownOff,  // off the item in this frame, and the mouse then arrived
+};
+constexpr Origin kCarried = Origin::Carried, kDownOff = Origin::DownOff;
 
 struct Transition {
   State from;
@@ -87,12 +95,13 @@ struct Transition {
   State to;
   Events events;
   bool goOn;
-  bool carried = false;  // the left button was already down in the frame before
+  Origin origin = Origin::Here;
 };
 
 std::ostream& operator<<(std::ostream& out, const Transition& t) {
+  static const char* const kOrigins[] = {"", ", carried", ", went down off it"};
   return out << Name(t.from) << (t.over ? ", over" : ", off") << (t.buttons ? ", left down" : ", up")
-             << (t.carried ? ", carried" : "");
+             << kOrigins[int(t.origin)];
 }
 
 }  // namespace
@@ -105,13 +114,16 @@ TEST_F(ButtonTest, ButtonStatesFollowTheMouseAndAPressOnlyBeginsOverTheButton) {
       {State::Normal, true, 0, State::Hover, {}, true},
       // The mouse arrived and pressed between two frames.
       {State::Normal, true, kLeft, State::Pressed, {press}, false},
-      // A press carried onto it presses nothing.
+      // A press carried onto it presses nothing, also when it went down off it in this frame.
       {State::Normal, true, kLeft, State::Normal, {}, true, kCarried},
       {State::Normal, true, 0, State::Hover, {}, true, kCarried},
+      {State::Normal, true, kLeft, State::Normal, {}, true, kDownOff},
       {State::Hover, false, 0, State::Normal, {leave}, true},
       {State::Hover, false, kLeft, State::Normal, {leave}, true},
       {State::Hover, true, 0, State::Hover, {}, true},
       {State::Hover, true, kLeft, State::Pressed, {press, leave}, false},
+      // The mouse went off, pressed and came back between two frames.
+      {State::Hover, true, kLeft, State::Normal, {leave}, true, kDownOff},
       {State::Pressed, false, 0, State::Normal, {click}, false},
       {State::Pressed, false, kLeft, State::Normal, {click}, false},  // dragged off: the press ends
       {State::Pressed, true, 0, State::Hover, {click}, false},
@@ -123,9 +135,9 @@ TEST_F(ButtonTest, ButtonStatesFollowTheMouseAndAPressOnlyBeginsOverTheButton) {
   for (const Transition& t : transitions) {
     SCOPED_TRACE(testing::Message() << t);
     NewButton();
-    Enter(1, t.from, t.carried);
+    Enter(1, t.from, t.origin == kCarried);
     ASSERT_EQ(Button()->GetState(), t.from);
-    EXPECT_EQ(Step(1, t.over, t.buttons), t.goOn);
+    EXPECT_EQ(Step(1, t.over, t.buttons, kFrame, t.origin == kDownOff), t.goOn);
     EXPECT_EQ(Button()->GetState(), t.to) << Name(Button()->GetState());
     EXPECT_EQ(host.TakeEvents(), t.events);
     EXPECT_EQ(Button()->GetSprite(), Button()->GetLook(t.to));
@@ -143,9 +155,11 @@ TEST_F(ButtonTest, CheckBoxStatesFollowTheMouseAndTheEndOfAPressToggles) {
       // Arrived and pressed between two frames (a check box fires no press event); carried onto it.
       {{State::Normal, true, kLeft, State::Pressed, {}, true}, true},
       {{State::Normal, true, kLeft, State::Normal, {}, true, kCarried}, true},
+      {{State::Normal, true, kLeft, State::Normal, {}, true, kDownOff}, true},
       {{State::Hover, false, 0, State::Normal, {leave}, true}, true},
       {{State::Hover, true, 0, State::Hover, {}, true}, true},
       {{State::Hover, true, kLeft, State::Pressed, {leave}, true}, true},  // no press event
+      {{State::Hover, true, kLeft, State::Normal, {leave}, true, kDownOff}, true},
       {{State::Pressed, true, 0, State::Hover, {click}, false}, false},
       {{State::Pressed, false, 0, State::Normal, {click}, false}, false},
       {{State::Pressed, false, kLeft, State::Normal, {click}, false}, false},
@@ -154,8 +168,8 @@ TEST_F(ButtonTest, CheckBoxStatesFollowTheMouseAndTheEndOfAPressToggles) {
   for (const auto& c : transitions) {
     SCOPED_TRACE(testing::Message() << c.t);
     NewCheckBox();
-    Enter(2, c.t.from, c.t.carried);
-    EXPECT_EQ(Step(2, c.t.over, c.t.buttons), c.t.goOn);
+    Enter(2, c.t.from, c.t.origin == kCarried);
+    EXPECT_EQ(Step(2, c.t.over, c.t.buttons, kFrame, c.t.origin == kDownOff), c.t.goOn);
     EXPECT_EQ(Box()->GetState(), c.t.to) << Name(Box()->GetState());
     EXPECT_EQ(host.TakeEvents(), c.t.events);
     EXPECT_EQ(Box()->IsChecked(), c.checked);
@@ -219,6 +233,12 @@ TEST_F(ButtonTest, AHotSpotTakesTheClicksWhileTheWholeButtonIsHit) {
     EXPECT_EQ(Button()->GetState(), p.state);
     EXPECT_EQ(Button()->HitTest(p.x, p.y), p.hit);
   }
+  // A press goes down where its hot spot is not, and the mouse arrives in the hot spot: nothing.
+  host.SetMouse(160, 130, kLeft);
+  host.SetLeftPress(250, 150);
+  host.Manager()->ReadMouse();
+  Button()->Update(kFrame, host.Screen());
+  EXPECT_EQ(Button()->GetState(), State::Normal);
   host.Run("EnableObject(1, 0)");
   EXPECT_FALSE(Button()->HitTest(160, 130));
 }

@@ -253,7 +253,8 @@ TEST_F(GameScreens, EveryControlLeadsWhereItSays) {
 }
 
 // A quick tap presses a control as a held press does, on the title and in a game; a press
-// carried onto a control from the board presses nothing.
+// carried onto a control from the board presses nothing, also when it came and went between two
+// frames.
 TEST_F(GameScreens, AQuickTapPressesAControlAndADragOntoOneNothing) {
   Tap("Title.ids.options");
   EXPECT_EQ("Options.OnEvent", Screen());
@@ -267,6 +268,8 @@ TEST_F(GameScreens, AQuickTapPressesAControlAndADragOntoOneNothing) {
   ASSERT_TRUE(host->Frame());
   ASSERT_FALSE(host->App()->IsMouseOverGUI());
   DragOnto("Game.ids.menu", 400, 300);
+  EXPECT_EQ("nil", host->String("tostring(Game.dialog)"));
+  DragOnto("Game.ids.menu", 400, 300, /*betweenTwoFrames=*/true);
   EXPECT_EQ("nil", host->String("tostring(Game.dialog)"));
   Tap("Game.ids.menu");
   EXPECT_EQ("pause", host->String("tostring(Game.dialog)"));

@@ -108,8 +108,8 @@ class InstalledScreens : public ::testing::Test {
     host->Frame();
   }
   // Pressed at (x, y) of the back buffer, carried onto the middle of the item with the button
-  // held and let go there.
-  void DragOnto(const std::string& item, int x, int y) {
+  // held and let go there; a frame after each step, or all of it between two frames.
+  void DragOnto(const std::string& item, int x, int y, bool betweenTwoFrames = false) {
     int toX = 0, toY = 0;
     ASSERT_TRUE(Middle(item, &toX, &toY)) << item;
     ToWindow(&x, &y);
@@ -117,9 +117,13 @@ class InstalledScreens : public ::testing::Test {
     host->Push(testsupport::MouseMotionEvent(x, y));
     ASSERT_TRUE(host->Frame());
     host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, true, x, y));
-    ASSERT_TRUE(host->Frame());
+    if (!betweenTwoFrames) {
+      ASSERT_TRUE(host->Frame());
+    }
     host->Push(testsupport::MouseMotionEvent(toX, toY));
-    ASSERT_TRUE(host->Frame());
+    if (!betweenTwoFrames) {
+      ASSERT_TRUE(host->Frame());
+    }
     host->Push(testsupport::MouseButtonEvent(SDL_BUTTON_LEFT, false, toX, toY));
     ASSERT_TRUE(host->Frame());
     ASSERT_TRUE(host->Frame());

@@ -19,13 +19,18 @@ class OrbitCameraTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(camera.Init(GetRenderer(), kMinPitch, kMinDistance, kMaxDistance)); }
 
-  // One frame's drag or zoom with the mouse as given.
+  // One frame's drag or zoom with the mouse as given, the right button pressed or let go as the
+  // window procedure does it.
   void Mouse(int x, int y, bool right, int16_t wheel = 0) {
     mouse.x = x;
     mouse.y = y;
-    mouse.right = right ? 1 : 0;
+    if (right != (mouse.right != 0)) mouse.SetButton(CInputState::kRight, right);
     mouse.wheel = wheel;
+    Frame();
+  }
+  void Frame() {
     camera.Update();
+    mouse.EndFrame();
   }
 
   testsupport::GUITestHost screen;  // 800 x 600
@@ -114,12 +119,15 @@ TEST_F(OrbitCameraTest, RightButtonDragsTurnByTheScreenFractionTimesTheSpeed) {
     float speed;
     int fromX, fromY, toX, toY;
     float dyaw, dpitch;
+    // After the turn, let go and pressed again back at the start, both between two frames.
+    bool pressedAgain = false;
   };
   const Case cases[] = {
       {"half the width to the right", 4.0f, 100, 300, 500, 300, 2.0f, 0.0f},
       {"down raises the eye", 4.0f, 400, 100, 400, 160, 0.0f, 0.4f},
       {"up lowers it", 4.0f, 400, 160, 400, 100, 0.0f, -0.4f},
       {"slower camera", 1.0f, 100, 300, 500, 300, 0.5f, 0.0f},
+      {"let go and pressed again at the start", 4.0f, 100, 300, 500, 300, 2.0f, 0.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,10 +139,29 @@ TEST_F(OrbitCameraTest, RightButtonDragsTurnByTheScreenFractionTimesTheSpeed) {
     Mouse(c.toX, c.toY, true);
     EXPECT_NEAR(1.0f + c.dyaw, camera.GetYaw(), 1e-5f);
     EXPECT_NEAR(0.5f + c.dpitch, camera.GetPitch(), 1e-5f);
+    float yaw = 1.0f + c.dyaw, pitch = 0.5f + c.dpitch;
+    if (c.pressedAgain) {
+      // Up, then down: the drag ends and the next one starts there, never turning by the jump.
+      mouse.SetButton(CInputState::kRight, false);
+      mouse.x = c.fromX;
+      mouse.y = c.fromY;
+      mouse.SetButton(CInputState::kRight, true);
+      Frame();
+      EXPECT_FALSE(camera.IsDragging());
+      Frame();
+      EXPECT_TRUE(camera.IsDragging());
+      EXPECT_NEAR(yaw, camera.GetYaw(), 1e-5f);
+      EXPECT_NEAR(pitch, camera.GetPitch(), 1e-5f);
+      Mouse(c.toX, c.toY, true);
+      yaw += c.dyaw;
+      pitch += c.dpitch;
+      EXPECT_NEAR(yaw, camera.GetYaw(), 1e-5f);
+      EXPECT_NEAR(pitch, camera.GetPitch(), 1e-5f);
+    }
     // Letting go ends the drag without a turn, even after a move.
     Mouse(c.fromX, c.fromY, false);
     EXPECT_FALSE(camera.IsDragging());
-    EXPECT_NEAR(1.0f + c.dyaw, camera.GetYaw(), 1e-5f);
+    EXPECT_NEAR(yaw, camera.GetYaw(), 1e-5f);
   }
 }
 

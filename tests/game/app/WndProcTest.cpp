@@ -100,7 +100,13 @@ TEST(WindowProcedure, EachEventBringsItsMessagesAndTheirEffect) {
       {"left button",
        {MouseButtonEvent(SDL_BUTTON_LEFT, true, 10, 20)},
        {{WM_LBUTTONDOWN, 0, MAKELPARAM(10, 20)}},
-       [](WindowSession& t) { EXPECT_EQ(1, t.Mouse()->left); }},
+       [](WindowSession& t) {
+         EXPECT_EQ(1, t.Mouse()->left);
+         int x = 0, y = 0;
+         t.host.App()->GetLeftPressPosition(&x, &y);
+         EXPECT_EQ(10, x);
+         EXPECT_EQ(20, y);
+       }},
       {"both buttons",
        {MouseButtonEvent(SDL_BUTTON_LEFT, true, 1, 1), MouseButtonEvent(SDL_BUTTON_RIGHT, true, 1, 1)},
        {{WM_LBUTTONDOWN, 0, MAKELPARAM(1, 1)}, {WM_RBUTTONDOWN, 0, MAKELPARAM(1, 1)}},
@@ -278,12 +284,19 @@ TEST(WindowProcedure, EachPressAndEachReleaseReachAFrame) {
 
 // A button (1) and a check box (2) fed by the window procedure: a press whose button went down
 // over the item clicks it once, also when the pointer arrived and the button went down and up
-// all between two frames; a press carried onto the item from elsewhere clicks nothing.
+// all between two frames; a press carried onto the item from elsewhere clicks nothing, also when
+// it went down, moved onto the item and was let go all between two frames.
 TEST(WindowClicks, AQuickTapClicksOnceAndADragOntoAnItemNothing) {
-  const SDL_Event down = MouseButtonEvent(SDL_BUTTON_LEFT, true, 0, 0);
-  const SDL_Event up = MouseButtonEvent(SDL_BUTTON_LEFT, false, 0, 0);
-  const SDL_Event onButton = MouseMotionEvent(150, 150), onBox = MouseMotionEvent(550, 150);
-  const SDL_Event off = MouseMotionEvent(10, 10);
+  // (B, B) and (B2, B) lie on the button, (X, B) on the box, (A, A) off both.
+  const int kA = 10, kB = 150, kB2 = 250, kX = 550;
+  const SDL_Event downOff = MouseButtonEvent(SDL_BUTTON_LEFT, true, kA, kA);
+  const SDL_Event down = MouseButtonEvent(SDL_BUTTON_LEFT, true, kB, kB);
+  const SDL_Event up = MouseButtonEvent(SDL_BUTTON_LEFT, false, kB, kB);
+  const SDL_Event downOnBox = MouseButtonEvent(SDL_BUTTON_LEFT, true, kX, kB);
+  const SDL_Event upOnBox = MouseButtonEvent(SDL_BUTTON_LEFT, false, kX, kB);
+  const SDL_Event onButton = MouseMotionEvent(kB, kB), onBox = MouseMotionEvent(kX, kB);
+  const SDL_Event off = MouseMotionEvent(kA, kA), elsewhereOnButton = MouseMotionEvent(kB2, kB);
+  const SDL_Event upElsewhereOnButton = MouseButtonEvent(SDL_BUTTON_LEFT, false, kB2, kB);
   const std::string press = "1,1,0,0,0,0", click = "1,0,0,0,0,0", leave = "1,11,0,0,0,0";
   struct Case {
     const char* name;
@@ -295,10 +308,16 @@ TEST(WindowClicks, AQuickTapClicksOnceAndADragOntoAnItemNothing) {
       {"a tap where the pointer arrives", {{onButton, down, up}, {}, {}}, {press, click}, true},
       {"a tap after resting on the button", {{onButton}, {down, up}, {}, {}}, {press, leave, click}, true},
       {"a press held on the button", {{onButton}, {down}, {}, {up}, {}}, {press, leave, click}, true},
-      {"a drag onto the button", {{off}, {down}, {onButton}, {}, {up}, {}}, {}, true},
-      {"a press carried onto the button in one frame", {{off}, {down}, {onButton, up}, {}}, {}, true},
-      {"a tap on the box where the pointer arrives", {{onBox, down, up}, {}, {}}, {"2,0,0,0,0,0"}, false},
-      {"a drag onto the box", {{off}, {down}, {onBox}, {}, {up}, {}}, {}, true},
+      {"a drag onto the button", {{off}, {downOff}, {onButton}, {}, {up}, {}}, {}, true},
+      {"a press carried onto the button in one frame", {{off}, {downOff}, {onButton, up}, {}}, {}, true},
+      {"a press carried onto the button between two frames", {{off, downOff, onButton, up}, {}, {}}, {}, true},
+      {"a press moved on the button between two frames",
+       {{onButton, down, elsewhereOnButton, upElsewhereOnButton}, {}, {}},
+       {press, click},
+       true},
+      {"a tap on the box where the pointer arrives", {{onBox, downOnBox, upOnBox}, {}, {}}, {"2,0,0,0,0,0"}, false},
+      {"a drag onto the box", {{off}, {downOff}, {onBox}, {}, {upOnBox}, {}}, {}, true},
+      {"a press carried onto the box between two frames", {{off, downOff, onBox, upOnBox}, {}, {}}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
