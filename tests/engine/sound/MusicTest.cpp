@@ -49,7 +49,9 @@ TEST_F(GraphMusic, ALoopingTrackPlaysToItsEndOncePerPassWhetherItsLengthIsKnownO
     const std::string path = dir / "Music/half.flac";
     testsupport::WriteFile(path, "");
     ASSERT_TRUE(writers::WriteFlac(path, mix));
-    if (!known) ASSERT_TRUE(testsupport::ForgetFlacLength(path));
+    if (!known) {
+      ASSERT_TRUE(testsupport::ForgetFlacLength(path));
+    }
     IMusic* m = nullptr;
     ASSERT_TRUE(sound->CreateMusic("Music\\half.flac", &m));
     ASSERT_TRUE(m->Play(true, 0.0f, false));

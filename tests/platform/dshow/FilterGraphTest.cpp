@@ -42,7 +42,9 @@ class GraphPositions : public dstest::Loopback {
     for (float& s : mix.samples) s = 0.25f;
     const std::string path = dir / (lengthKnown ? "known.flac" : "unknown.flac");
     ASSERT_TRUE(writers::WriteFlac(path, mix));
-    if (!lengthKnown) ASSERT_TRUE(testsupport::ForgetFlacLength(path));
+    if (!lengthKnown) {
+      ASSERT_TRUE(testsupport::ForgetFlacLength(path));
+    }
     const std::u16string name(path.begin(), path.end());
     IBaseFilter* source = nullptr;
     ASSERT_EQ(graph->AddSourceFilter(name.c_str(), name.c_str(), &source), S_OK);
@@ -100,7 +102,9 @@ TEST_F(GraphPositions, SeeksAnywhereWithoutOverflow) {
       ASSERT_EQ(Seek(s.time), S_OK);
       LONGLONG current = -1, stop = -1;
       Positions(&current, &stop);
-      if (s.at >= 0) EXPECT_EQ(current, s.at);
+      if (s.at >= 0) {
+        EXPECT_EQ(current, s.at);
+      }
       EXPECT_GE(current, 0);
       EXPECT_LE(current, stop);
     }
