@@ -20,7 +20,7 @@ namespace {
 
 // Texts of the set-up, a name or the rule: read with a limit of 127 bytes, so at most 126 and
 // the NUL. A longer one is cut there, and the fields behind it read as not sent: a name cut
-// has the avatar 0.
+// has the avatar 0, a rule cut the empty name and the avatar 0.
 constexpr uint32_t kTextBytes = 127;
 // A chat line: at most 1023 bytes and the NUL, shown for a finite time. A longer one has lost
 // its time and colour behind the cut, and is refused.

@@ -56,6 +56,8 @@ CMessage& CMessage::Read(void* out, uint32_t length, uint32_t tag) {
 }
 
 CMessage& CMessage::ReadString(char* out, uint32_t max) {
+  // A text that is not read is the empty text, never what the caller's buffer held before.
+  if (max > 0) out[0] = '\0';
   if (m_textCut) return *this;
   if (PeekTag() != TAG_STRING) {
     m_readFailed = true;

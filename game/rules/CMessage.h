@@ -35,7 +35,8 @@ class CMessage {
   // length bytes, fewer when the payload ends first.
   CMessage& Read(void* out, uint32_t length, uint32_t tag);
   // Reads a tag-10 text into out, at most max bytes including the NUL, always terminated; a
-  // longer text is cut to max - 1 bytes and the cursor stays inside it (see TextCut).
+  // longer text is cut to max - 1 bytes and the cursor stays inside it (see TextCut). When no
+  // text is taken (another tag, the end, a cut before it) out holds the empty text (max > 0).
   CMessage& ReadString(char* out, uint32_t max);
   // False once a read since the last Rewind found another tag or the end, got fewer bytes than
   // it asked for, or met a text without its NUL: the message did not hold what its reader
