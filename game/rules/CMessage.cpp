@@ -78,13 +78,13 @@ CMessage& CMessage::ReadString(char* out, uint32_t max) {
     }
   }
   if (!terminated) {
-    if (stored < max) {
-      m_readFailed = true;
-      out[stored] = '\0';  // the payload ended first: keep what came
-    } else {
+    out[stored < max ? stored : max - 1] = '\0';  // keep what came
+    // Only a text whose NUL comes later is too long; one without it did not arrive whole.
+    const bool ends = m_cursor < end && std::memchr(m_payload.data() + m_cursor, 0, end - m_cursor) != nullptr;
+    if (ends)
       m_textCut = true;
-      out[max - 1] = '\0';
-    }
+    else
+      m_readFailed = true;
   }
   return *this;
 }

@@ -118,6 +118,44 @@ TEST(CMessage, ReadStringWithoutNulStopsAtPayloadEnd) {
   EXPECT_STREQ(out, "");
 }
 
+// A text is judged by its NUL, not by its length: one that runs to the end of the payload without
+// it did not arrive whole and is refused however long it is; one that has it and is only too long
+// is cut.
+TEST(CMessage, ATextWithoutItsNulIsRefusedWhateverItsLength) {
+  struct Case {
+    const char* name;
+    size_t length;  // its bytes before the NUL, or before the payload's end
+    bool nul;
+    bool ok;
+    bool cut;
+    const char* kept;
+  };
+  // Read with a limit of 8 bytes: at most 7 and the NUL.
+  const Case cases[] = {
+      {"short", 3, true, true, false, "abc"},
+      {"short without its NUL", 3, false, false, false, "abc"},
+      {"longest without its NUL", 7, false, false, false, "abcdefg"},
+      {"one over without its NUL", 8, false, false, false, "abcdefg"},
+      {"two over without its NUL", 9, false, false, false, "abcdefg"},
+      {"long without its NUL", 300, false, false, false, "abcdefg"},
+      {"one over", 8, true, true, true, "abcdefg"},
+      {"long", 300, true, true, true, "abcdefg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> payload{TAG_STRING};
+    for (size_t i = 0; i < c.length; ++i) payload.push_back(uint8_t('a' + i % 26));
+    if (c.nul) payload.push_back(0);
+    CMessage m;
+    m.Write(payload.data(), static_cast<uint32_t>(payload.size()), TAG_RAW);
+    char out[8];
+    m.Rewind().ReadString(out, sizeof out);
+    EXPECT_EQ(m.ReadOk(), c.ok);
+    EXPECT_EQ(m.TextCut(), c.cut);
+    EXPECT_STREQ(out, c.kept);
+  }
+}
+
 // A text that is not there is the empty text: its reader never goes on with what the buffer
 // held before (a peer's name of stack bytes). The cursor stays where it was.
 TEST(CMessage, ReadStringThatTakesNoTextLeavesTheEmptyText) {
