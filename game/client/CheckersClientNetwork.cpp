@@ -198,7 +198,8 @@ void CCheckersClient::OnPeerGameOver(CMessage& message) {
   message.Read(&result, 2, TAG_SQUARE);
   if (!message.ReadOk()) return;
   // Judged behind the events of the moves that came before it, and on the board those moves
-  // left: whether our slide-count rule could have drawn it, at the peer's depth if not at ours.
+  // left: whether the last of them was a look of our slide-count rule that could have drawn it,
+  // at the peer's depth if not at ours.
   CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine);
   const int32_t sign = result < 0 ? -1 : result > 0 ? 1 : 0;
   const int32_t ruleDraw = engine && engine->SlideRuleCouldDraw() ? 1 : 0;

@@ -328,9 +328,11 @@ TEST_F(EngineTest, SlideCountRule) {
 }
 
 // Whether the slide-count rule could have drawn the board at some depth: a network peer draws at
-// a look of its own depth, and its draw is judged by this. The kings on 8 and 55 slide to and fro.
-TEST_F(EngineTest, TheSlideRuleCouldDrawOnceItHasLookedAtAnEndgameItDraws) {
-  enum Rebuild { kNone, kNewGame, kNewGameAndTheBoard };
+// a look of its own depth, and its draw is judged by this. The rule looks at the 51st slide in a
+// row, the 62nd, the 73rd ..., and only the board of the step just played counts. The kings on 8
+// and 55 slide to and fro.
+TEST_F(EngineTest, TheSlideRuleCouldDrawRightAfterItLookedAtAnEndgameItDraws) {
+  enum Rebuild { kNone, kNewGame, kNewGameAndTheBoard, kSetSquare, kPlacePiece, kClearBoard };
   struct Case {
     const char* name;
     Placement pieces;
@@ -345,7 +347,13 @@ TEST_F(EngineTest, TheSlideRuleCouldDrawOnceItHasLookedAtAnEndgameItDraws) {
   const Case cases[] = {
       {"before the first look", oneAgainstTwo, 50, {}, true, kNone, false},
       {"at the first look", oneAgainstTwo, 51, {}, true, kNone, true},
-      {"and the slides after it", oneAgainstTwo, 61, {}, true, kNone, true},
+      {"the slide after it", oneAgainstTwo, 52, {}, true, kNone, false},
+      {"the 56th slide", oneAgainstTwo, 56, {}, true, kNone, false},
+      {"the 61st slide", oneAgainstTwo, 61, {}, true, kNone, false},
+      {"the second look", oneAgainstTwo, 62, {}, true, kNone, true},
+      {"a square set after the look", oneAgainstTwo, 51, {}, true, kSetSquare, false},
+      {"a piece placed after the look", oneAgainstTwo, 51, {}, true, kPlacePiece, false},
+      {"the board cleared after the look", oneAgainstTwo, 51, {}, true, kClearBoard, false},
       {"level", {{8, 1}, {1, 1}, {55, 3}, {62, 3}}, 51, {}, true, kNone, true},
       {"the first side ahead", {{8, 1}, {1, 1}, {55, 3}}, 51, {}, true, kNone, false},
       {"six first-side pieces", {{8, 1}, {1, 1}, {3, 1}, {5, 1}, {7, 1}, {12, 1}, {55, 3}, {62, 3}, {60, 3},
@@ -376,6 +384,10 @@ TEST_F(EngineTest, TheSlideRuleCouldDrawOnceItHasLookedAtAnEndgameItDraws) {
     }
     if (c.rebuild == kNewGame || c.rebuild == kNewGameAndTheBoard) engine.NewGame();
     if (c.rebuild == kNewGameAndTheBoard) Place(c.pieces, SIDE_FIRST);
+    // The boards set have sides the rule draws by: one king against three, or nothing at all.
+    if (c.rebuild == kSetSquare) engine.SetSquare(60, 3);
+    if (c.rebuild == kPlacePiece) engine.PlacePiece(60, 3);
+    if (c.rebuild == kClearBoard) engine.ClearBoard();
     EXPECT_EQ(engine.SlideRuleCouldDraw(), c.couldDraw);
   }
   host.settings.mustJump = 1;
