@@ -114,10 +114,11 @@ void CCheckersClient::ProcessPeerGameOver(int32_t sign, bool ruleDraw) {
     return;
   }
   // Otherwise only an end the peer can give: its own resignation, the draw both agreed, or the
-  // slide-count rule's draw, which the peer's engine reaches at a look of its own (its depth is
-  // its own level's). Once taken the game is over here: no move comes to our engine, so its own
-  // draw never follows, and the game is recorded once. Any other claim (that we lost, or a draw
-  // the rule cannot give, while our engine sees the game go on) is refused.
+  // slide-count rule's draw, which the peer's engine reaches at a look of the rule (at a depth of
+  // its own level's) and claims right behind that slide. Once taken the game is over here: no
+  // move comes to our engine, so its own draw never follows, and the game is recorded once. Any
+  // other claim (that we lost, or a draw the rule cannot give, while our engine sees the game go
+  // on) is refused.
   const int loser = sign > 0 ? 1 : 0;
   const bool resigns = sign != 0 && loser == PeerSeat();
   const bool drawn = sign == 0 && (m_drawAgreed || ruleDraw);

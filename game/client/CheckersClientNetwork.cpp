@@ -20,7 +20,7 @@ namespace {
 
 // Texts of the set-up, a name or the rule: read with a limit of 127 bytes, so at most 126 and
 // the NUL. A longer one is cut there, and the fields behind it read as not sent: a name cut
-// has the avatar 0.
+// has the avatar 0, a rule cut the empty name and the avatar 0.
 constexpr uint32_t kTextBytes = 127;
 // A chat line: at most 1023 bytes and the NUL, shown for a finite time. A longer one has lost
 // its time and colour behind the cut, and is refused.
@@ -198,7 +198,8 @@ void CCheckersClient::OnPeerGameOver(CMessage& message) {
   message.Read(&result, 2, TAG_SQUARE);
   if (!message.ReadOk()) return;
   // Judged behind the events of the moves that came before it, and on the board those moves
-  // left: whether our slide-count rule could have drawn it, at the peer's depth if not at ours.
+  // left: whether the last of them was a look of our slide-count rule that could have drawn it,
+  // at the peer's depth if not at ours.
   CCheckersEngine* engine = dynamic_cast<CCheckersEngine*>(m_engine);
   const int32_t sign = result < 0 ? -1 : result > 0 ? 1 : 0;
   const int32_t ruleDraw = engine && engine->SlideRuleCouldDraw() ? 1 : 0;

@@ -56,6 +56,8 @@ CMessage& CMessage::Read(void* out, uint32_t length, uint32_t tag) {
 }
 
 CMessage& CMessage::ReadString(char* out, uint32_t max) {
+  // A text that is not read is the empty text, never what the caller's buffer held before.
+  if (max > 0) out[0] = '\0';
   if (m_textCut) return *this;
   if (PeekTag() != TAG_STRING) {
     m_readFailed = true;
@@ -76,13 +78,13 @@ CMessage& CMessage::ReadString(char* out, uint32_t max) {
     }
   }
   if (!terminated) {
-    if (stored < max) {
-      m_readFailed = true;
-      out[stored] = '\0';  // the payload ended first: keep what came
-    } else {
+    out[stored < max ? stored : max - 1] = '\0';  // keep what came
+    // Only a text whose NUL comes later is too long; one without it did not arrive whole.
+    const bool ends = m_cursor < end && std::memchr(m_payload.data() + m_cursor, 0, end - m_cursor) != nullptr;
+    if (ends)
       m_textCut = true;
-      out[max - 1] = '\0';
-    }
+    else
+      m_readFailed = true;
   }
   return *this;
 }

@@ -34,17 +34,19 @@ class CMessage {
   // Does nothing when the next tag is not `tag` (tag 0 reads raw bytes); copies at most
   // length bytes, fewer when the payload ends first.
   CMessage& Read(void* out, uint32_t length, uint32_t tag);
-  // Reads a tag-10 text into out, at most max bytes including the NUL, always terminated; a
-  // longer text is cut to max - 1 bytes and the cursor stays inside it (see TextCut).
+  // Reads a tag-10 text into out, at most max bytes including the NUL, always terminated. A
+  // longer text that has its NUL is cut to max - 1 bytes and the cursor stays inside it (see
+  // TextCut); one without its NUL fails whatever its length (see ReadOk). When no text is taken
+  // (another tag, the end, a cut before it) out holds the empty text (max > 0).
   CMessage& ReadString(char* out, uint32_t max);
   // False once a read since the last Rewind found another tag or the end, got fewer bytes than
   // it asked for, or met a text without its NUL: the message did not hold what its reader
   // expected. A message from a peer is taken whole or not at all.
   bool ReadOk() const { return !m_readFailed; }
-  // A text read since the last Rewind was longer than its limit and was cut. The reader then
+  // A text read since the last Rewind had its NUL beyond its limit and was cut. The reader then
   // stands inside that text, where no field begins: every later read takes nothing (not even
-  // bytes of the text that look like a field), its output keeps the reader's default, and it
-  // does not count against ReadOk.
+  // bytes of the text that look like a field), its output keeps the reader's default (for a
+  // text, the empty text), and it does not count against ReadOk.
   bool TextCut() const { return m_textCut; }
 
   // A new frame [u32 total length][u32 type][payload]; the caller frees it with delete[].

@@ -221,19 +221,22 @@ void CCheckersEngine::PlacePiece(int8_t square, int8_t pieceCode) { SetSquare(sq
 void CCheckersEngine::ClearBoard() {
   StopSearch();
   for (uint8_t& s : m_position.squares) s = PIECE_EMPTY;
-  SyncSearchPosition();
-  m_captureState = 255;
-  m_continuing = -1;
-  Post(EC_BOARDCHANGED);
+  TakeRebuiltBoard();
 }
 
 void CCheckersEngine::SetSquare(int8_t square, int8_t externalCode) {
   if (!IsPlayableSquare(square)) return;
   StopSearch();
   m_position.squares[SquareToIndex(square)] = ExternalToPieceCode(externalCode);
+  TakeRebuiltBoard();
+}
+
+void CCheckersEngine::TakeRebuiltBoard() {
   SyncSearchPosition();
   m_captureState = 255;
   m_continuing = -1;
+  // No look of the slide-count rule was at this board: a peer cannot have drawn by it.
+  m_slideRuleLooked = false;
   Post(EC_BOARDCHANGED);
 }
 
@@ -328,20 +331,18 @@ MoveTargetList* CCheckersEngine::MakeMove(int8_t from, int8_t to) {
     AddScore(mover, -f);
     AddScore(1 - mover, f);
     if (m_host != nullptr) m_host->AddMove(fromIndex + 1, toIndex + 1, external, '-');
-    // A crowning clears the rule's earlier looks at once, but one made by its own slide only
-    // here, at the next step: the board it looked at is still the one a peer may draw by.
-    if (m_slideCounter == 0) m_slideRuleLooked = false;
+    // A look counts until the next step, also when its slide crowns: a peer that draws by it
+    // says so right behind this slide.
     const bool looks = ++m_slideCounter > 50;
     if (looks) {
       ApplySlideRule();
       m_slideCounter = 40;
-      m_slideRuleLooked = true;
     }
+    m_slideRuleLooked = looks;
     m_position.squares[toIndex] = piece;
     m_position.squares[fromIndex] = PIECE_EMPTY;
     if (Crown(to)) {
       m_slideCounter = 0;
-      if (!looks) m_slideRuleLooked = false;
       AddScore(mover, 150 * f);
     }
     SyncSearchPosition();

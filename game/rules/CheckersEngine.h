@@ -50,10 +50,11 @@ class CCheckersEngine : public CRulesEngine {
 
   uint32_t GetMaximumSearchDepth() const { return m_depth.maximum; }
   int32_t GetSlideCounter() const { return m_slideCounter; }
-  // Whether the slide-count rule could have drawn this board at some search depth: it has looked
-  // at it since the last capture, crowning or new game (or at the slide that crowned), the first
-  // side has fewer than 6 pieces and the second as many or more. A network peer searches at a
-  // depth of its own, so its engine may draw at another look than ours.
+  // Whether the slide-count rule could have drawn this board at some search depth: the last step
+  // on it was a slide at which the rule looked (a new game, or a board set by SetSquare,
+  // PlacePiece or ClearBoard, has had no step), the first side has fewer than 6 pieces and the
+  // second as many or more. The rule looks at fixed slides whatever the depth, and a network
+  // peer, whose depth is its own, draws at one of them: its claim comes right behind that slide.
   bool SlideRuleCouldDraw() const;
   const BoardNode& GetPosition() const { return m_position; }
   const BoardNode& GetSearchPosition() const { return m_searchPosition; }
@@ -72,6 +73,8 @@ class CCheckersEngine : public CRulesEngine {
   // The pieces of the first side and of the second on the engine's board.
   void CountSides(int* first, int* second) const;
   void ApplySlideRule();
+  // After the board was set from outside: no capture sequence open, no look at it.
+  void TakeRebuiltBoard();
   void AddScore(int player, float delta);
   void Post(uint32_t type);
   void PostInt(uint32_t type, int32_t value);
@@ -79,8 +82,8 @@ class CCheckersEngine : public CRulesEngine {
 
   BoardNode m_position;
   int32_t m_slideCounter = 0;
-  // The slide-count rule has looked since the slide counter was last cleared. Kept apart: the
-  // counter is 40 after every look, a value it also passes on its way up to the first.
+  // The last step was a slide at which the slide-count rule looked. Kept apart: the counter is
+  // 40 after every look (0 after one that crowned), values it also passes between looks.
   bool m_slideRuleLooked = false;
   int32_t m_level = 1;
   uint32_t m_savedDepth = 0;

@@ -118,14 +118,72 @@ TEST(CMessage, ReadStringWithoutNulStopsAtPayloadEnd) {
   EXPECT_STREQ(out, "");
 }
 
-TEST(CMessage, ReadStringOnOtherTagDoesNothing) {
-  CMessage m;
-  int32_t v = 1;
-  m.Write(&v, 4, TAG_INT);
-  char out[4] = "zz";
-  m.Rewind().ReadString(out, 4);
-  EXPECT_STREQ(out, "zz");
-  EXPECT_EQ(m.PeekTag(), 5u);
+// A text is judged by its NUL, not by its length: one that runs to the end of the payload without
+// it did not arrive whole and is refused however long it is; one that has it and is only too long
+// is cut.
+TEST(CMessage, ATextWithoutItsNulIsRefusedWhateverItsLength) {
+  struct Case {
+    const char* name;
+    size_t length;  // its bytes before the NUL, or before the payload's end
+    bool nul;
+    bool ok;
+    bool cut;
+    const char* kept;
+  };
+  // Read with a limit of 8 bytes: at most 7 and the NUL.
+  const Case cases[] = {
+      {"short", 3, true, true, false, "abc"},
+      {"short without its NUL", 3, false, false, false, "abc"},
+      {"longest without its NUL", 7, false, false, false, "abcdefg"},
+      {"one over without its NUL", 8, false, false, false, "abcdefg"},
+      {"two over without its NUL", 9, false, false, false, "abcdefg"},
+      {"long without its NUL", 300, false, false, false, "abcdefg"},
+      {"one over", 8, true, true, true, "abcdefg"},
+      {"long", 300, true, true, true, "abcdefg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> payload{TAG_STRING};
+    for (size_t i = 0; i < c.length; ++i) payload.push_back(uint8_t('a' + i % 26));
+    if (c.nul) payload.push_back(0);
+    CMessage m;
+    m.Write(payload.data(), static_cast<uint32_t>(payload.size()), TAG_RAW);
+    char out[8];
+    m.Rewind().ReadString(out, sizeof out);
+    EXPECT_EQ(m.ReadOk(), c.ok);
+    EXPECT_EQ(m.TextCut(), c.cut);
+    EXPECT_STREQ(out, c.kept);
+  }
+}
+
+// A text that is not there is the empty text: its reader never goes on with what the buffer
+// held before (a peer's name of stack bytes). The cursor stays where it was.
+TEST(CMessage, ReadStringThatTakesNoTextLeavesTheEmptyText) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> payload;
+    uint32_t nextTag;
+    bool ok;
+  };
+  // The reader takes a text of at most 4 bytes, then the one it looks at.
+  const Case cases[] = {
+      {"cut before it", {TAG_STRING, 'a', 'b', 'c', 'd', 'e', 0, TAG_STRING, 'x', 0}, 'e', true},
+      {"another tag", {TAG_STRING, 0, TAG_INT, 1, 0, 0, 0}, TAG_INT, false},
+      {"the end of the payload", {TAG_STRING, 0}, TAG_END, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CMessage m;
+    m.Write(c.payload.data(), static_cast<uint32_t>(c.payload.size()), TAG_RAW);
+    char first[4];
+    char out[16];
+    std::memset(out, 0xFE, sizeof out - 1);
+    out[sizeof out - 1] = '\0';
+    m.Rewind().ReadString(first, sizeof first).ReadString(out, sizeof out);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(m.PeekTag(), c.nextTag);
+    EXPECT_EQ(m.ReadOk(), c.ok);
+  }
 }
 
 TEST(CMessage, SetTypeEmptiesPayload) {
@@ -204,7 +262,7 @@ TEST(CMessage, ReadsStopAtTheCursorLimitOfALongPayload) {
   EXPECT_EQ(m.PeekTag(), 11u);
   char text[4] = "zz";
   m.ReadString(text, sizeof text);
-  EXPECT_STREQ(text, "zz");
+  EXPECT_STREQ(text, "");
   EXPECT_EQ(m.PeekTag(), 11u);
 }
 
@@ -268,7 +326,7 @@ TEST(CMessage, NothingIsReadFromTheRestOfACutText) {
   m.Rewind().ReadString(out, sizeof out).Read(&index, 2, TAG_INDEX).ReadString(next, sizeof next);
   EXPECT_STREQ(out, "ab");
   EXPECT_EQ(index, 0);
-  EXPECT_STREQ(next, "zz");
+  EXPECT_STREQ(next, "");
   EXPECT_TRUE(m.TextCut());
   EXPECT_TRUE(m.ReadOk());
   EXPECT_EQ(m.PeekTag(), uint32_t(TAG_INDEX));  // the cursor stays where the cut left it

@@ -328,33 +328,43 @@ TEST_F(EngineTest, SlideCountRule) {
 }
 
 // Whether the slide-count rule could have drawn the board at some depth: a network peer draws at
-// a look of its own depth, and its draw is judged by this. The kings on 8 and 55 slide to and fro.
-TEST_F(EngineTest, TheSlideRuleCouldDrawOnceItHasLookedAtAnEndgameItDraws) {
+// a look of its own depth, and its draw is judged by this. The rule looks at the 51st slide in a
+// row, the 62nd, the 73rd ..., and only the board of the step just played counts. The kings on 8
+// and 55 slide to and fro.
+TEST_F(EngineTest, TheSlideRuleCouldDrawRightAfterItLookedAtAnEndgameItDraws) {
+  enum Rebuild { kNone, kNewGame, kNewGameAndTheBoard, kSetSquare, kPlacePiece, kClearBoard };
   struct Case {
     const char* name;
     Placement pieces;
     int slides;      // of the shuttle from the start
     TargetVec then;  // steps after them
     bool mustJump;
-    bool newGame;  // a new game after them
+    Rebuild rebuild;  // after them
     bool couldDraw;
   };
   const Placement oneAgainstTwo = {{8, 1}, {55, 3}, {62, 3}};
   const Placement withAMan = {{8, 1}, {49, 0}, {55, 3}, {62, 3}};  // the man on 49 crowns on 56
   const Case cases[] = {
-      {"before the first look", oneAgainstTwo, 50, {}, true, false, false},
-      {"at the first look", oneAgainstTwo, 51, {}, true, false, true},
-      {"and the slides after it", oneAgainstTwo, 61, {}, true, false, true},
-      {"level", {{8, 1}, {1, 1}, {55, 3}, {62, 3}}, 51, {}, true, false, true},
-      {"the first side ahead", {{8, 1}, {1, 1}, {55, 3}}, 51, {}, true, false, false},
+      {"before the first look", oneAgainstTwo, 50, {}, true, kNone, false},
+      {"at the first look", oneAgainstTwo, 51, {}, true, kNone, true},
+      {"the slide after it", oneAgainstTwo, 52, {}, true, kNone, false},
+      {"the 56th slide", oneAgainstTwo, 56, {}, true, kNone, false},
+      {"the 61st slide", oneAgainstTwo, 61, {}, true, kNone, false},
+      {"the second look", oneAgainstTwo, 62, {}, true, kNone, true},
+      {"a square set after the look", oneAgainstTwo, 51, {}, true, kSetSquare, false},
+      {"a piece placed after the look", oneAgainstTwo, 51, {}, true, kPlacePiece, false},
+      {"the board cleared after the look", oneAgainstTwo, 51, {}, true, kClearBoard, false},
+      {"level", {{8, 1}, {1, 1}, {55, 3}, {62, 3}}, 51, {}, true, kNone, true},
+      {"the first side ahead", {{8, 1}, {1, 1}, {55, 3}}, 51, {}, true, kNone, false},
       {"six first-side pieces", {{8, 1}, {1, 1}, {3, 1}, {5, 1}, {7, 1}, {12, 1}, {55, 3}, {62, 3}, {60, 3},
                                  {58, 3}, {56, 3}, {49, 3}},
-       51, {}, true, false, false},
-      {"a capture after the look", {{8, 1}, {33, 1}, {55, 3}, {62, 3}, {42, 3}}, 51, {{42, 24}}, false, false, false},
-      {"a new game after the look", oneAgainstTwo, 51, {}, true, true, false},
-      {"a crowning at the look", withAMan, 50, {{49, 56}}, true, false, true},
-      {"the slide after a crowning at the look", withAMan, 50, {{49, 56}, {46, 55}}, true, false, false},
-      {"a crowning after the look", withAMan, 52, {{49, 56}}, true, false, false},
+       51, {}, true, kNone, false},
+      {"a capture after the look", {{8, 1}, {33, 1}, {55, 3}, {62, 3}, {42, 3}}, 51, {{42, 24}}, false, kNone, false},
+      {"a new game after the look", oneAgainstTwo, 51, {}, true, kNewGame, false},
+      {"the board placed again in a new game", oneAgainstTwo, 51, {}, true, kNewGameAndTheBoard, false},
+      {"a crowning at the look", withAMan, 50, {{49, 56}}, true, kNone, true},
+      {"the slide after a crowning at the look", withAMan, 50, {{49, 56}, {46, 55}}, true, kNone, false},
+      {"a crowning after the look", withAMan, 52, {{49, 56}}, true, kNone, false},
   };
   const int shuttle[4][2] = {{8, 17}, {55, 46}, {17, 8}, {46, 55}};
   for (const Case& c : cases) {
@@ -372,7 +382,12 @@ TEST_F(EngineTest, TheSlideRuleCouldDrawOnceItHasLookedAtAnEndgameItDraws) {
       delete engine.MakeMove(step.first, step.second);
       ASSERT_FALSE(Events().empty()) << step.first << "-" << step.second;
     }
-    if (c.newGame) engine.NewGame();
+    if (c.rebuild == kNewGame || c.rebuild == kNewGameAndTheBoard) engine.NewGame();
+    if (c.rebuild == kNewGameAndTheBoard) Place(c.pieces, SIDE_FIRST);
+    // The boards set have sides the rule draws by: one king against three, or nothing at all.
+    if (c.rebuild == kSetSquare) engine.SetSquare(60, 3);
+    if (c.rebuild == kPlacePiece) engine.PlacePiece(60, 3);
+    if (c.rebuild == kClearBoard) engine.ClearBoard();
     EXPECT_EQ(engine.SlideRuleCouldDraw(), c.couldDraw);
   }
   host.settings.mustJump = 1;

@@ -10,6 +10,7 @@
 
 #include "Graphics/TextConsole.h"
 #include "NetworkPlayFixture.h"
+#include "rules/CheckersEngine.h"
 
 namespace nettest {
 namespace {
@@ -276,6 +277,20 @@ INSTANTIATE_TEST_SUITE_P(Lengths, PeersName,
                                            NameCase{"LongestSetUp", true, 126, 126, 9},
                                            NameCase{"LongSetUp", true, 1050, 126, 0}),
                          [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+
+// A rule over the limit is cut, and nothing behind it is read: the host has the empty name and
+// the avatar 0, never what the joiner's memory held, the rule slides and the game goes on.
+TEST_F(NetworkPlay, ARuleOverTheLimitLeavesTheHostNamelessAndTheGameGoesOn) {
+  JoinAndSetUp(0, std::string(300, 'r'), "He said \"checkmate\" \"", 9);
+  EXPECT_EQ("", Client()->GetPlayer(1)->GetName());
+  EXPECT_EQ(0, host.Number("GetAvatarForPlayer(1)"));
+  EXPECT_FALSE(static_cast<CCheckersEngine&>(Engine()).GetMustJump());
+  LocalMove(0, {{17, 24}});
+  PeerMove(1, {{44, 35}});
+  ASSERT_TRUE(peer.Send(Frame(NET_GAMEOVER, I16(1))));  // resigns
+  ASSERT_TRUE(PumpUntil([&] { return Client()->IsRecorded(); }, "the resignation recorded"));
+  EXPECT_EQ("[Black \"Network \"]\n[White \"Ann\"]\n[Result \"1-0\"]\n1. 9-13 23-18 1-0\n\n", Records());
+}
 
 // A reply whose fields do not read is refused with its message, so that set-up never completes
 // and the seat goes to the next joiner.

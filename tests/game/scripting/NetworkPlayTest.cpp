@@ -318,7 +318,8 @@ struct SlideClaimCase {
 
 class SlideCountClaim : public SlideCountGame, public ::testing::WithParamInterface<SlideClaimCase> {};
 
-// A draw the rule cannot give on our board is not the peer's to claim.
+// A draw the rule cannot give on our board is not the peer's to claim: the rule looks only at
+// the 51st slide in a row, the 62nd, ..., and a peer that drew by it says so right behind it.
 TEST_P(SlideCountClaim, WhereTheRuleCannotDrawIsRefusedAndTheGameGoesOn) {
   const SlideClaimCase& c = GetParam();
   Start(0, 8, 8, c.pieces);
@@ -336,6 +337,8 @@ TEST_P(SlideCountClaim, WhereTheRuleCannotDrawIsRefusedAndTheGameGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Boards, SlideCountClaim,
     ::testing::Values(SlideClaimCase{"BeforeTheRulesFirstLook", {{8, 1}, {55, 3}, {62, 3}}, 50},
+                      SlideClaimCase{"AtThe56thSlide", {{8, 1}, {55, 3}, {62, 3}}, 56},
+                      SlideClaimCase{"AtThe61stSlide", {{8, 1}, {55, 3}, {62, 3}}, 61},
                       SlideClaimCase{"WithTheFirstSideAhead", {{8, 1}, {1, 1}, {55, 3}}, 55},
                       SlideClaimCase{"WithSixFirstSidePieces",
                                      {{8, 1}, {1, 1}, {3, 1}, {5, 1}, {7, 1}, {12, 1}, {55, 3}, {62, 3}, {60, 3},
