@@ -50,6 +50,7 @@ bool DecodeImage(const std::vector<uint8_t>& bytes, Image* image, std::string* e
     *error = "empty file";
     return false;
   }
+  if (!CheckJpegTables(bytes, error)) return false;  // before stb's header read, which builds them
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return StbFailed(error);
   if (!CheckImageSize(static_cast<unsigned>(w), static_cast<unsigned>(h), error)) return false;

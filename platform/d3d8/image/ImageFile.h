@@ -28,6 +28,10 @@ constexpr size_t kMaxImagePixels = size_t(64) * 1024 * 1024;
 // a size without pixels or beyond the limits.
 bool CheckImageSize(unsigned width, unsigned height, std::string* error);
 
+// A JPEG's Huffman tables judged before the decoder builds them: false with a reason for one
+// that claims more codes than a table holds. Any other file passes.
+bool CheckJpegTables(const std::vector<uint8_t>& bytes, std::string* error);
+
 // Decodes bytes of a file; false with a reason for data it cannot read.
 bool DecodeImage(const std::vector<uint8_t>& bytes, Image* image, std::string* error);
 // DDS files: DXT1, DXT3, DXT5 and uncompressed RGB(A) or luminance; the first level only.

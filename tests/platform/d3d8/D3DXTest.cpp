@@ -275,6 +275,70 @@ std::vector<uint8_t> FlatJpeg(uint32_t width, uint32_t height) {
   return out;
 }
 
+// A DHT segment of one table whose codes are 16 bits long, and 15 bits past the 255 a count holds.
+std::vector<uint8_t> Dht(uint8_t table, int codes) {
+  const size_t length = 2 + 17 + size_t(codes);
+  std::vector<uint8_t> out = {0xFF, 0xC4, uint8_t(length >> 8), uint8_t(length), table};
+  out.insert(out.end(), 14, 0);
+  out.push_back(uint8_t(codes > 255 ? codes - 255 : 0));
+  out.push_back(uint8_t(codes > 255 ? 255 : codes));
+  out.insert(out.end(), size_t(codes), 0);
+  return out;
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> out;
+  for (const std::vector<uint8_t>& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// The file with more put in front of its first marker of that code.
+std::vector<uint8_t> Before(std::vector<uint8_t> file, uint8_t code, const std::vector<uint8_t>& more) {
+  for (size_t at = 0; at + 1 < file.size(); ++at)
+    if (file[at] == 0xFF && file[at + 1] == code) {
+      file.insert(file.begin() + long(at), more.begin(), more.end());
+      break;
+    }
+  return file;
+}
+
+TEST(JpegTables, ATableOfMoreCodesThanItHoldsIsRefusedWhereverTheDecoderWouldBuildIt) {
+  const std::vector<uint8_t> flat = FlatJpeg(16, 8);
+  const std::vector<uint8_t> tooMany = Dht(0x00, 257);
+  std::vector<uint8_t> stuffed(tooMany.begin() + 1, tooMany.end());  // behind a 0xFF of the scan
+  stuffed.insert(stuffed.begin(), {0xFF, 0x00});
+  std::vector<uint8_t> app = {0xFF, 0xE1, uint8_t((tooMany.size() + 2) >> 8), uint8_t(tooMany.size() + 2)};
+  app.insert(app.end(), tooMany.begin(), tooMany.end());
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    int refusedCodes;  // 0: not judged a bad table
+  } cases[] = {
+      {"a table of 257 codes before the frame", Before(flat, 0xC0, tooMany), 257},
+      {"a table of 256 codes", Before(flat, 0xC0, Dht(0x00, 256)), 0},
+      {"an AC table of 300 codes behind bytes between segments and fill bytes",
+       Before(flat, 0xC0, Join({{0x12, 0x34, 0xFF, 0xFF}, Dht(0x11, 300)})), 300},
+      {"fill bytes before the start of the image", Join({{0xFF, 0xFF}, Before(flat, 0xC0, tooMany)}), 257},
+      {"between two scans, behind stuffed bytes and a restart",
+       Before(flat, 0xD9, Join({{0xFF, 0x00, 0xFF, 0xD3}, tooMany})), 257},
+      {"the same bytes inside a scan's data", Before(flat, 0xD9, stuffed), 0},
+      {"inside an application segment", Before(flat, 0xC0, app), 0},
+      {"after the end of the image", Join({flat, tooMany}), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    d3d8::Image image;
+    std::string error;
+    const bool read = d3d8::DecodeImage(c.bytes, &image, &error);
+    if (c.refusedCodes > 0) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(error, "JPEG Huffman table of " + std::to_string(c.refusedCodes) + " codes");
+    } else {
+      EXPECT_EQ(error.find("Huffman"), std::string::npos) << error;
+    }
+  }
+}
+
 void AppendBytes(void* context, void* data, int size) {
   auto* out = static_cast<std::vector<uint8_t>*>(context);
   out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
