@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the plain build (GL tests under Xvfb), then the unit tests
-# under AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer.
+# under AddressSanitizer with UndefinedBehaviorSanitizer, then the threaded tests under ThreadSanitizer;
+# the fuzz targets' corpora are replayed in all three.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup.sh
@@ -36,8 +37,8 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 status=0
 # Each stage's failures, listed again at the end, where a long log's tail shows them.
 rm -f build*/Testing/Temporary/LastTestsFailed*.log
-echo "== ThreadSanitizer: threaded tests"
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads --no-tests=ignore || status=1
+echo "== ThreadSanitizer: threaded tests and the fuzz replays"
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L 'threads|fuzz' --no-tests=ignore || status=1
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer: unit tests"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'gl|data' || status=1
 echo "== All tests"

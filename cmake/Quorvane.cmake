@@ -50,6 +50,30 @@ function(quorvane_test)
   add_dependencies(all_tests ${T_NAME})
 endfunction()
 
+# A fuzz target of tests/fuzz: SOURCE defines LLVMFuzzerTestOneInput. NAME_replay runs it over
+# every file of corpus/NAME, a test in every build (label fuzz); with clang, NAME_fuzz is the
+# libFuzzer program, in the build's fuzz folder (not under ThreadSanitizer, which libFuzzer's
+# address sanitizer excludes).
+#   quorvane_fuzz(NAME name SOURCE file LIBS ...)
+function(quorvane_fuzz)
+  cmake_parse_arguments(F "" "NAME;SOURCE" "LIBS" ${ARGN})
+  set(libs ${F_LIBS} tests_support GTest::gtest)
+  add_executable(${F_NAME}_replay ${F_SOURCE} FuzzReplay.cpp)
+  target_link_libraries(${F_NAME}_replay PRIVATE ${libs})
+  set_target_properties(${F_NAME}_replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QUORVANE_TEST_BIN_DIR})
+  add_test(NAME ${F_NAME}_replay COMMAND ${F_NAME}_replay ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${F_NAME})
+  set_tests_properties(${F_NAME}_replay PROPERTIES LABELS fuzz
+    ENVIRONMENT "QUORVANE_TEST=1;QUORVANE_REGISTRY_DIR=${CMAKE_BINARY_DIR}/test-registry")
+  add_dependencies(all_tests ${F_NAME}_replay)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT QUORVANE_SANITIZE STREQUAL "thread")
+    add_executable(${F_NAME}_fuzz ${F_SOURCE})
+    target_link_libraries(${F_NAME}_fuzz PRIVATE ${libs})
+    target_compile_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer,address,undefined)
+    set_target_properties(${F_NAME}_fuzz PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  endif()
+endfunction()
+
 # A Google Benchmark program in bench/.
 function(quorvane_bench target)
   add_executable(${target} ${ARGN})

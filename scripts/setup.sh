@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need; skips what is present.
+# Installs the Debian packages the build, the game and the tests need, and any named on its
+# command line (scripts/fuzz.sh names clang's); skips what is present.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   liblua5.1-0-dev libstb-dev libfreetype-dev fonts-dejavu-core fonts-liberation
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xfonts-base xdg-utils
+  "$@"
 )
 
 missing=()
