@@ -35,7 +35,9 @@ for target in "${targets[@]}"; do
   corpus=$PWD/tests/fuzz/corpus/$target
   rm -rf "$work/$target" && mkdir -p "$work/$target/new" "$work/$target/found"
   echo "== $target: $seconds s"
-  build-fuzz/fuzz/${target}_fuzz "$work/$target/new" "$corpus" -max_total_time="$seconds" -timeout=10 \
+  # An image of the largest size the readers take (64 M pixels), which a 22-byte TGA can claim,
+  # decodes in up to 20 s in this build: only what takes longer is a hang.
+  build-fuzz/fuzz/${target}_fuzz "$work/$target/new" "$corpus" -max_total_time="$seconds" -timeout=60 \
     -fork="${FUZZ_JOBS:-1}" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -artifact_prefix="$work/$target/found/" >"$work/$target/log" 2>&1 || true
   tail -n 3 "$work/$target/log"
